@@ -1,0 +1,28 @@
+include(GoogleTest)
+
+# orr_test(NAME SOURCES ... LIBS ... [SANITIZE] [WINDOW])
+#   One GoogleTest executable; each of its tests becomes a ctest test at test time.
+#   SANITIZE: also built and run in the sanitizer tree (parsers, coroutines).
+#   WINDOW:   needs a display (scripts/test runs ctest under Xvfb).
+# The sanitizer tree builds only SANITIZE tests (target `sanitize_tests`).
+if(NOT TARGET sanitize_tests)
+  add_custom_target(sanitize_tests)
+endif()
+
+function(orr_test name)
+  cmake_parse_arguments(T "SANITIZE;WINDOW" "" "SOURCES;LIBS" ${ARGN})
+  if(ORRIMOND_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main)
+  set(labels "")
+  if(T_SANITIZE)
+    list(APPEND labels sanitize)
+    add_dependencies(sanitize_tests ${name})
+  endif()
+  if(T_WINDOW)
+    list(APPEND labels window)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+endfunction()

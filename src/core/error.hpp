@@ -55,6 +55,70 @@ template <class T>
 struct is_result<Result<T>> : std::true_type {};
 }  // namespace detail
 
+// Defined before the general template, whose bodies name Result<void>.
+template <>
+class [[nodiscard]] Result<void> {
+public:
+    using value_type = void;
+    using error_type = Error;
+
+    Result() = default;
+    Result(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
+    Result(const Result& other) : error_(other.error_ ? std::make_unique<Error>(*other.error_) : nullptr) {}
+    Result(Result&&) noexcept = default;
+    Result& operator=(const Result& other) {
+        if (this != &other) error_ = other.error_ ? std::make_unique<Error>(*other.error_) : nullptr;
+        return *this;
+    }
+    Result& operator=(Result&&) noexcept = default;
+
+    bool has_value() const { return !error_; }
+    explicit operator bool() const { return has_value(); }
+    void value() const { assert(has_value()); }
+    void operator*() const { assert(has_value()); }
+
+    Error& error() & { assert(!has_value()); return *error_; }
+    const Error& error() const& { assert(!has_value()); return *error_; }
+    Error&& error() && { assert(!has_value()); return std::move(*error_); }
+
+    Result context(std::string message) && {
+        if (error_) error_->context(std::move(message));
+        return std::move(*this);
+    }
+    template <class F>
+    Result with_context(F&& make_message) && {
+        if (error_) error_->context(std::forward<F>(make_message)());
+        return std::move(*this);
+    }
+    template <class F>
+    auto and_then(F&& f) && {
+        using R = std::remove_cvref_t<std::invoke_result_t<F>>;
+        static_assert(detail::is_result<R>::value, "and_then needs a function returning a Result");
+        if (has_value()) return std::forward<F>(f)();
+        return R(std::move(*this).error());
+    }
+    template <class F>
+    auto transform(F&& f) && {
+        using U = std::remove_cvref_t<std::invoke_result_t<F>>;
+        if (!has_value()) return Result<U>(std::move(*this).error());
+        if constexpr (std::is_void_v<U>) {
+            std::forward<F>(f)();
+            return Result<void>();
+        } else {
+            return Result<U>(std::forward<F>(f)());
+        }
+    }
+    template <class F>
+    Result or_else(F&& f) && {
+        if (has_value()) return std::move(*this);
+        return std::forward<F>(f)(std::move(*this).error());
+    }
+
+private:
+    // Boxed: a success is one null pointer, and returning Result<void> stays cheap.
+    std::unique_ptr<Error> error_;
+};
+
 template <class T>
 class [[nodiscard]] Result {
     static_assert(!std::is_reference_v<T> && !std::is_same_v<std::remove_cv_t<T>, Error>);
@@ -147,69 +211,6 @@ public:
 
 private:
     std::variant<T, Error> v_;
-};
-
-template <>
-class [[nodiscard]] Result<void> {
-public:
-    using value_type = void;
-    using error_type = Error;
-
-    Result() = default;
-    Result(Error error) : error_(std::make_unique<Error>(std::move(error))) {}
-    Result(const Result& other) : error_(other.error_ ? std::make_unique<Error>(*other.error_) : nullptr) {}
-    Result(Result&&) noexcept = default;
-    Result& operator=(const Result& other) {
-        if (this != &other) error_ = other.error_ ? std::make_unique<Error>(*other.error_) : nullptr;
-        return *this;
-    }
-    Result& operator=(Result&&) noexcept = default;
-
-    bool has_value() const { return !error_; }
-    explicit operator bool() const { return has_value(); }
-    void value() const { assert(has_value()); }
-    void operator*() const { assert(has_value()); }
-
-    Error& error() & { assert(!has_value()); return *error_; }
-    const Error& error() const& { assert(!has_value()); return *error_; }
-    Error&& error() && { assert(!has_value()); return std::move(*error_); }
-
-    Result context(std::string message) && {
-        if (error_) error_->context(std::move(message));
-        return std::move(*this);
-    }
-    template <class F>
-    Result with_context(F&& make_message) && {
-        if (error_) error_->context(std::forward<F>(make_message)());
-        return std::move(*this);
-    }
-    template <class F>
-    auto and_then(F&& f) && {
-        using R = std::remove_cvref_t<std::invoke_result_t<F>>;
-        static_assert(detail::is_result<R>::value, "and_then needs a function returning a Result");
-        if (has_value()) return std::forward<F>(f)();
-        return R(std::move(*this).error());
-    }
-    template <class F>
-    auto transform(F&& f) && {
-        using U = std::remove_cvref_t<std::invoke_result_t<F>>;
-        if (!has_value()) return Result<U>(std::move(*this).error());
-        if constexpr (std::is_void_v<U>) {
-            std::forward<F>(f)();
-            return Result<void>();
-        } else {
-            return Result<U>(std::forward<F>(f)());
-        }
-    }
-    template <class F>
-    Result or_else(F&& f) && {
-        if (has_value()) return std::move(*this);
-        return std::forward<F>(f)(std::move(*this).error());
-    }
-
-private:
-    // Boxed: a success is one null pointer, and returning Result<void> stays cheap.
-    std::unique_ptr<Error> error_;
 };
 
 inline Result<void> ok() { return {}; }

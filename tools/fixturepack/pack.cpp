@@ -1,0 +1,244 @@
+#include "pack.hpp"
+
+#include <charconv>
+#include <optional>
+#include <set>
+#include <sstream>
+
+#include "core/text.hpp"
+#include "fxmap.hpp"
+#include "image.hpp"
+#include "model.hpp"
+#include "wav.hpp"
+
+namespace orr::fixturepack {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+template <class T>
+Result<T> number(std::string_view s) {
+    T v{};
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return make_error("Not a number: " + std::string(s));
+    return v;
+}
+
+Result<Rgba> colour(std::string_view s) {
+    Rgba c{0, 0, 0, 255};
+    std::size_t i = 0, start = 0;
+    while (true) {
+        const std::size_t comma = s.find(',', start);
+        const auto part = s.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
+        if (i >= 4) return make_error("Colour needs 3 or 4 parts: " + std::string(s));
+        const int v = TRY(number<int>(part));
+        if (v < 0 || v > 255) return make_error("Colour part out of 0..255: " + std::string(s));
+        c[i++] = static_cast<std::uint8_t>(v);
+        if (comma == std::string_view::npos) break;
+        start = comma + 1;
+    }
+    if (i < 3) return make_error("Colour needs 3 or 4 parts: " + std::string(s));
+    return c;
+}
+
+bool is_pk3_name(std::string_view n) {
+    return n.size() > 4 && ascii_lower(n.substr(n.size() - 4)) == ".pk3" && n.find('/') == std::string_view::npos &&
+           n.find('\\') == std::string_view::npos && n != ".." && n.find('\0') == std::string_view::npos;
+}
+
+class PackBuilder {
+public:
+    explicit PackBuilder(std::filesystem::path root) : root_(std::move(root)) {}
+
+    Result<void> line(const std::vector<std::string>& w) {
+        const std::string& kw = w[0];
+        if (kw == "archive") {
+            if (w.size() != 2 || !is_pk3_name(w[1])) return make_error("archive needs a file name ending in .pk3");
+            for (const auto& a : archives_)
+                if (ascii_lower(a.name) == ascii_lower(w[1])) return make_error("Archive given twice: " + w[1]);
+            archives_.push_back({w[1], {}});
+            return ok();
+        }
+        if (archives_.empty()) return make_error("The first line must be archive");
+        Pending& a = archives_.back();
+        std::vector<std::string> args = w;
+        ZipMethod method = ZipMethod::deflated;
+        if (args.size() > 2 && args.back() == "stored") {
+            method = ZipMethod::stored;
+            args.pop_back();
+        }
+        auto want = [&](std::size_t n) -> Result<void> {
+            if (args.size() != n) return make_error(kw + " needs " + std::to_string(n - 1) + " arguments");
+            return ok();
+        };
+        if (kw == "map") {
+            TRY(want(3));
+            const auto compiled = TRY(compile_fxmap_file(TRY(source(args[2]))));
+            return a.zip.add(args[1], TRY(write_bsp(compiled.file)), method);
+        }
+        if (kw == "file") {
+            TRY(want(3));
+            return a.zip.add(args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
+        }
+        if (kw == "folder") {
+            TRY(want(2));
+            return a.zip.add_folder(args[1]);
+        }
+        if (kw == "texture") {
+            if (args.size() < 3) return make_error("texture needs an entry and a pattern");
+            Image im;
+            if (args[2] == "solid") {
+                TRY(want(6));
+                im = TRY(solid_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])), TRY(colour(args[5]))));
+            } else if (args[2] == "checker") {
+                TRY(want(8));
+                im = TRY(checker_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])),
+                                       TRY(colour(args[5])), TRY(colour(args[6])), TRY(number<std::uint32_t>(args[7]))));
+            } else {
+                return make_error("Unknown texture pattern " + args[2]);
+            }
+            return a.zip.add(args[1], TRY(write_image_for(args[1], im)), method);
+        }
+        if (kw == "sound") {
+            TRY(want(7));
+            SoundSpec s;
+            if (args[2] == "tone") {
+                s.waveform = Waveform::tone;
+                s.frequency = TRY(number<double>(args[3]));
+            } else if (args[2] == "noise") {
+                s.waveform = Waveform::noise;
+                s.seed = TRY(number<std::uint32_t>(args[3]));
+            } else {
+                return make_error("Unknown sound kind " + args[2]);
+            }
+            s.duration_ms = TRY(number<std::uint32_t>(args[4]));
+            s.rate = TRY(number<std::uint32_t>(args[5]));
+            s.channels = TRY(number<std::uint16_t>(args[6]));
+            return a.zip.add(args[1], TRY(write_wav(s)), method);
+        }
+        if (kw == "skeleton" || kw == "animation" || kw == "tan") {
+            TRY(want(3));
+            const std::string text = TRY(read_text_file(TRY(source(args[2]))));
+            Bytes bytes;
+            if (kw == "skeleton") bytes = TRY(write_skeleton(TRY(parse_skeleton_text(text))));
+            if (kw == "animation") bytes = TRY(write_skeletal_animation(TRY(parse_animation_text(text))));
+            if (kw == "tan") bytes = TRY(write_tan(TRY(parse_tan_text(text))));
+            return a.zip.add(args[1], bytes, method);
+        }
+        if (kw == "fault-duplicate" || kw == "fault-name") {
+            TRY(want(3));
+            if (kw == "fault-duplicate" && !has_entry(a, args[1])) return make_error("No earlier entry " + args[1]);
+            return a.zip.add_fault(args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
+        }
+        if (kw == "fault-size" || kw == "fault-crc") {
+            TRY(want(3));
+            if (!has_entry(a, args[1])) return make_error("No earlier entry " + args[1]);
+            ZipEntryFault f;
+            if (kw == "fault-size") {
+                f.declared_size = TRY(number<std::uint32_t>(args[2]));
+            } else {
+                std::uint32_t crc = 0;
+                auto r = std::from_chars(args[2].data(), args[2].data() + args[2].size(), crc, 16);
+                if (r.ec != std::errc() || r.ptr != args[2].data() + args[2].size()) return make_error("Not a hex CRC: " + args[2]);
+                f.declared_crc = crc;
+            }
+            return a.zip.set_fault(args[1], f);
+        }
+        if (kw == "fault-truncate-cd") {
+            TRY(want(2));
+            a.zip.truncate_central_directory(TRY(number<std::uint32_t>(args[1])));
+            return ok();
+        }
+        return make_error("Unknown manifest line " + kw);
+    }
+
+    Result<std::vector<BuiltArchive>> finish() {
+        if (archives_.empty()) return make_error("The manifest names no archive");
+        std::vector<BuiltArchive> out;
+        for (auto& a : archives_) {
+            out.push_back({a.name, TRY(a.zip.finish()), a.zip.entries()});
+        }
+        return out;
+    }
+
+private:
+    struct Pending {
+        std::string name;
+        ZipWriter zip;
+    };
+
+    static bool has_entry(const Pending& a, const std::string& name) {
+        for (const auto& e : a.zip.entries())
+            if (e.name == name) return true;
+        return false;
+    }
+
+    Result<std::filesystem::path> source(const std::string& name) {
+        TRY(check_relative_name(name).context("Source"));
+        return root_ / std::filesystem::path(name);
+    }
+
+    std::filesystem::path root_;
+    std::vector<Pending> archives_;
+};
+
+}  // namespace
+
+Result<std::vector<BuiltArchive>> build_pack(std::string_view manifest, std::string_view origin,
+                                             const std::filesystem::path& root) {
+    PackBuilder b(root);
+    std::size_t start = 0;
+    int line_no = 0;
+    while (start <= manifest.size()) {
+        std::size_t end = manifest.find('\n', start);
+        if (end == std::string_view::npos) end = manifest.size();
+        ++line_no;
+        std::string_view line = manifest.substr(start, end - start);
+        if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+        const auto w = words(line);
+        if (!w.empty()) TRY(b.line(w).context(std::string(origin) + ":" + std::to_string(line_no)));
+        start = end + 1;
+    }
+    return b.finish().context(std::string(origin));
+}
+
+Result<std::vector<BuiltArchive>> build_pack_file(const std::filesystem::path& manifest, const std::filesystem::path& root) {
+    const std::string text = TRY(read_text_file(manifest));
+    return build_pack(text, manifest.filename().string(), root);
+}
+
+Result<void> write_pack(const std::vector<BuiltArchive>& archives, const std::filesystem::path& out) {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (ec) return make_error("Cannot create " + out.string() + ": " + ec.message());
+    std::set<std::string> keep;
+    for (const auto& a : archives) keep.insert(a.name);
+    std::vector<std::filesystem::path> stale;
+    for (const auto& entry : std::filesystem::directory_iterator(out, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.is_regular_file() && is_pk3_name(name) && !keep.count(name)) stale.push_back(entry.path());
+    }
+    if (ec) return make_error("Cannot list " + out.string() + ": " + ec.message());
+    for (const auto& p : stale) {
+        std::filesystem::remove(p, ec);
+        if (ec) return make_error("Cannot remove " + p.string() + ": " + ec.message());
+    }
+    for (const auto& a : archives) TRY(write_file(out / a.name, a.bytes));
+    return ok();
+}
+
+}  // namespace orr::fixturepack

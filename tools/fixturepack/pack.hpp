@@ -1,0 +1,46 @@
+// Pack manifests: which archives a pack has and what goes into each.
+//
+//   archive NAME.pk3                          starts an archive (written in this order)
+//   map ENTRY SOURCE.fxmap                    compiled map
+//   file ENTRY SOURCE                         a text source copied as it is
+//   texture ENTRY solid W H R,G,B[,A]         format by the entry's extension
+//   texture ENTRY checker W H R,G,B[,A] R,G,B[,A] CELL
+//   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM, MS x RATE whole frames
+//   sound ENTRY noise SEED MS RATE CHANNELS
+//   folder NAME                               a folder entry "NAME/"
+//   skeleton ENTRY SOURCE                     text forms of model.hpp
+//   animation ENTRY SOURCE
+//   tan ENTRY SOURCE
+// Any entry line may end in "stored" (default: deflated).
+// Fault forms, for reader tests only:
+//   fault-duplicate ENTRY SOURCE              a second entry of an existing name
+//   fault-name NAME SOURCE                    an entry name that is not checked ("..")
+//   fault-size ENTRY N                        the last entry of that name declares N bytes
+//   fault-crc ENTRY CRC                       ... declares this CRC-32 (hex)
+//   fault-truncate-cd N                       cut N bytes off the central directory
+// Sources are relative to the root folder and may not leave it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "zip.hpp"
+
+namespace orr::fixturepack {
+
+struct BuiltArchive {
+    std::string name;
+    Bytes bytes;
+    std::vector<ZipEntryInfo> entries;
+};
+
+Result<std::vector<BuiltArchive>> build_pack(std::string_view manifest, std::string_view origin,
+                                             const std::filesystem::path& root);
+Result<std::vector<BuiltArchive>> build_pack_file(const std::filesystem::path& manifest, const std::filesystem::path& root);
+
+// Writes the archives into `out` (created when missing) and removes any other
+// ".pk3" there, so a stale archive cannot join the pack.
+Result<void> write_pack(const std::vector<BuiltArchive>& archives, const std::filesystem::path& out);
+
+}  // namespace orr::fixturepack

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 namespace orr::fixturepack::test {
 
 struct RunResult {
@@ -23,9 +25,11 @@ inline RunResult run_tool(const std::string& command) {
     return r;
 }
 
-// A fresh folder per test under the test temp folder.
+// A fresh folder per test under the test temp folder; the process id keeps
+// tests that ctest runs in parallel (and both build trees) apart.
 inline std::filesystem::path scratch(const std::string& name) {
-    auto dir = std::filesystem::path(testing::TempDir()) / ("fixturepack-" + name);
+    auto dir = std::filesystem::path(testing::TempDir()) /
+               ("fixturepack-" + std::to_string(::getpid()) + "-" + name);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     return dir;

@@ -1,0 +1,94 @@
+#include "platform/audio.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace orr::platform {
+
+namespace {
+constexpr std::uint64_t NULL_SINK_BLOCK = 1024;
+constexpr auto NULL_SINK_PERIOD = std::chrono::milliseconds(5);
+}  // namespace
+
+NullAudioSink::NullAudioSink(std::shared_ptr<AudioMixer> mixer)
+    : mixer_(std::move(mixer)), start_(Clock::now()), thread_([this] { run(); }) {}
+
+NullAudioSink::~NullAudioSink() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void NullAudioSink::run() {
+    std::vector<float> buffer(NULL_SINK_BLOCK * AUDIO_CHANNELS);
+    std::uint64_t delivered = 0;
+    std::unique_lock lock(mutex_);
+    while (!stop_) {
+        lock.unlock();
+        auto elapsed = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start_).count();
+        // Microseconds times the rate stays inside 64 bits for centuries.
+        const std::uint64_t due = static_cast<std::uint64_t>(elapsed) * AUDIO_SAMPLE_RATE / 1'000'000;
+        while (delivered < due) {
+            const std::uint64_t n = std::min(due - delivered, NULL_SINK_BLOCK);
+            std::span<float> block(buffer.data(), n * AUDIO_CHANNELS);
+            mixer_->mix(block);
+            delivered += n;
+            delivered_.store(delivered, std::memory_order_release);
+        }
+        lock.lock();
+        wake_.wait_for(lock, NULL_SINK_PERIOD, [this] { return stop_; });
+    }
+}
+
+std::unique_ptr<AudioOutput> AudioOutput::start(std::shared_ptr<AudioMixer> mixer) {
+    std::unique_ptr<AudioOutput> out(new AudioOutput());
+    out->mixer_ = std::move(mixer);
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        out->device_error_ = SDL_GetError();
+    } else {
+        out->subsystem_started_ = true;
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(AUDIO_SAMPLE_RATE);
+        want.format = AUDIO_F32SYS;
+        want.channels = static_cast<Uint8>(AUDIO_CHANNELS);
+        want.samples = 1024;
+        want.callback = &AudioOutput::callback;
+        want.userdata = out.get();
+        SDL_AudioSpec have{};
+        // No allowed changes: SDL converts to whatever the device plays.
+        out->device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (out->device_ == 0) {
+            out->device_error_ = SDL_GetError();
+        } else {
+            SDL_PauseAudioDevice(out->device_, 0);
+        }
+    }
+    if (out->device_ == 0) out->null_sink_ = std::make_unique<NullAudioSink>(out->mixer_);
+    return out;
+}
+
+void AudioOutput::callback(void* self, std::uint8_t* stream, int length) {
+    auto* out = static_cast<AudioOutput*>(self);
+    const std::size_t floats = static_cast<std::size_t>(std::max(length, 0)) / sizeof(float);
+    out->mixer_->mix(std::span<float>(reinterpret_cast<float*>(stream), floats));
+    out->device_frames_.fetch_add(floats / AUDIO_CHANNELS, std::memory_order_relaxed);
+}
+
+std::uint64_t AudioOutput::frames_delivered() const {
+    if (null_sink_) return null_sink_->frames_delivered();
+    return device_frames_.load(std::memory_order_relaxed);
+}
+
+AudioOutput::~AudioOutput() {
+    // Closing waits for a running callback, so the mixer outlives every call.
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    null_sink_.reset();
+    if (subsystem_started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+}  // namespace orr::platform

@@ -30,10 +30,13 @@ endfunction()
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt,
 # in name order, except those listed. Modules join the build by existing.
 function(orr_add_subfolders)
-  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
-  list(SORT children)
-  foreach(child ${children})
-    if(NOT child IN_LIST ARGN AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+  # Globbing the CMakeLists.txt files themselves (re-checked at every build)
+  # picks up a new module in an existing build tree.
+  file(GLOB lists CONFIGURE_DEPENDS RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT lists)
+  foreach(list_file ${lists})
+    get_filename_component(child ${list_file} DIRECTORY)
+    if(NOT child IN_LIST ARGN)
       add_subdirectory(${child})
     endif()
   endforeach()

@@ -1,0 +1,112 @@
+// Loading a large generated map (10,000 cube brushes, 60,000 surfaces) next
+// to simply reading the file's bytes: the parser's cost over plain I/O.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "bsp/bsp_builder.hpp"
+#include "bsp/bsp_map.hpp"
+
+namespace {
+
+using namespace orr::test;
+
+constexpr int BRUSHES = 10'000;
+constexpr int LEAVES = 1'000;
+
+std::vector<std::uint8_t> generate_map() {
+    BspBuilder b;
+    b.add(0, shader_record("textures/bench/wall"));
+    int vertex = 0, index = 0;
+    for (int i = 0; i < BRUSHES; ++i) {
+        const float x = static_cast<float>(i % 100) * 64.0f, y = static_cast<float>(i / 100) * 64.0f;
+        const float planes[6][4] = {{1, 0, 0, x + 32},  {-1, 0, 0, -x}, {0, 1, 0, y + 32},
+                                    {0, -1, 0, -y},     {0, 0, 1, 32},  {0, 0, -1, 0}};
+        for (int s = 0; s < 6; ++s) {
+            b.add(1, plane_record(planes[s][0], planes[s][1], planes[s][2], planes[s][3]));
+            b.add(10, ints_record({i * 6 + s, 0}));
+            for (int c = 0; c < 4; ++c)
+                b.add(4, vertex_record({.position = {x + 32.0f * (c & 1), y + 32.0f * (c >> 1), 32.0f * s / 6},
+                                        .texcoord = {0.5f * c, 0.25f}}));
+            b.add(5, ints_record({0, 1, 2, 2, 1, 3}));
+            b.add(3, surface_record({.type = 1, .first_vertex = vertex, .vertex_count = 4, .first_index = index,
+                                     .index_count = 6}));
+            vertex += 4;
+            index += 6;
+        }
+        b.add(11, ints_record({i * 6, 6, 0}));
+    }
+    b.add(13, model_record({0, 0, 0}, {6400, 6400, 32}, 0, BRUSHES * 6, 0, BRUSHES));
+    std::string entities;
+    for (int i = 0; i < 500; ++i)
+        entities += "{\n\"classname\" \"info_null\"\n\"targetname\" \"t" + std::to_string(i) + "\"\n\"origin\" \"" +
+                    std::to_string(i) + " 0 16\"\n}\n";
+    b.text(14, entities);
+    // A chain of nodes ending in one leaf per cluster, every cluster seeing every other.
+    for (int n = 0; n < LEAVES - 1; ++n) b.add(9, ints_record({0, -(n + 1), n + 1 < LEAVES - 1 ? n + 1 : -LEAVES}, 24));
+    for (int l = 0; l < LEAVES; ++l) {
+        b.add(8, leaf_record(l, {0, 0, 0}, {64, 64, 64}, l * 60, 60));
+        for (int k = 0; k < 60; ++k) b.add(7, ints_record({l * 60 + k}));
+    }
+    const int row = (LEAVES + 7) / 8;
+    Record vis;
+    vis.i32(LEAVES).i32(row);
+    for (int r = 0; r < LEAVES * row; ++r) vis.u8(0xFF);
+    b.lumps[15] = vis.bytes;
+    return b.bytes();
+}
+
+// The generated map on disk for the run; removed when the program ends.
+struct MapFile {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("orr-bench-" + std::to_string(::getpid()) + ".bsp");
+    MapFile() {
+        const auto bytes = generate_map();
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+    ~MapFile() {
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+    }
+};
+
+const std::filesystem::path& map_file() {
+    static const MapFile file;
+    return file.path;
+}
+
+std::vector<std::uint8_t> read_file_fast(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void BM_ReadMapBytes(benchmark::State& state) {
+    const auto& path = map_file();
+    for (auto _ : state) {
+        auto bytes = read_file_fast(path);
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_ReadMapBytes)->Unit(benchmark::kMillisecond);
+
+void BM_LoadMap(benchmark::State& state) {
+    const auto& path = map_file();
+    for (auto _ : state) {
+        auto bytes = read_file_fast(path);
+        auto map = orr::parse_bsp_map(bytes);
+        if (!map || map->brushes.size() != BRUSHES) state.SkipWithError("generated map did not parse");
+        benchmark::DoNotOptimize(map);
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
+}
+BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
+
+}  // namespace

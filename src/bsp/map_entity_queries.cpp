@@ -1,0 +1,166 @@
+#include "bsp/map_entity_queries.hpp"
+
+#include <cmath>
+
+#include "collision/collision_world.hpp"
+#include "levels/wchess2/enemy_groups.hpp"
+#include "npc/entity_float.hpp"
+
+namespace orr {
+namespace {
+
+constexpr float SPAWN_RAISE = 48.0f;
+constexpr std::uint32_t SPAWN_CONTENT_MASK = 65537;
+
+bool has_value(const MapEntity& entity, std::string_view key, std::string_view value) {
+    auto v = entity_value(entity, key);
+    return v && *v == value;
+}
+
+std::optional<Vec3> entity_origin(const MapEntity& entity) {
+    auto v = entity_value(entity, "origin");
+    return v ? parse_entity_vector(*v) : std::nullopt;
+}
+
+// "angle" in degrees to radians; missing, unparsable or non-finite: the default.
+float entity_yaw_or(const MapEntity& entity, float fallback) {
+    auto v = entity_value(entity, "angle");
+    if (!v) return fallback;
+    auto degrees = parse_entity_float(*v);
+    if (!degrees || !std::isfinite(*degrees)) return fallback;
+    return *degrees * DEGREES_TO_RADIANS;
+}
+
+const MapEntity* first_where(const BspMap& map, auto&& test) {
+    for (const auto& e : map.entities)
+        if (test(e)) return &e;
+    return nullptr;
+}
+
+std::optional<SpawnPoint> raised_at(const MapEntity* entity, float default_yaw) {
+    if (!entity) return std::nullopt;
+    auto origin = entity_origin(*entity);
+    if (!origin) return std::nullopt;
+    return SpawnPoint{*origin + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*entity, default_yaw)};
+}
+
+const MapEntity* player_start_named(const BspMap& map, std::string_view name) {
+    return first_where(map, [&](const MapEntity& e) {
+        return has_value(e, "classname", "info_player_start") && has_value(e, "targetname", name);
+    });
+}
+
+std::optional<SpawnPoint> floor_dropped_start(const BspMap& map) {
+    const MapEntity* start = player_start_named(map, "hedge3_start1");
+    if (!start) return std::nullopt;
+    auto origin = entity_origin(*start);
+    if (!origin) return std::nullopt;
+    auto world = build_collision_world(map, SPAWN_CONTENT_MASK);
+    if (!world) return std::nullopt;
+    auto floor = find_floor_below(*world, *origin, Vec3(0.0f, 0.0f, 28.0f), Vec3(15.0f, 15.0f, 28.0f), 64.0f);
+    if (!floor) return std::nullopt;
+    return SpawnPoint{*floor + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*start, 0.0f)};
+}
+
+const MapEntity* targetname_entity(const BspMap& map, std::string_view name) {
+    return first_where(map, [&](const MapEntity& e) { return has_value(e, "targetname", name); });
+}
+
+bool any_thread(const BspMap& map, std::string_view thread) {
+    return first_where(map, [&](const MapEntity& e) { return has_value(e, "thread", thread); }) != nullptr;
+}
+
+// Decimal digits with an optional leading "+"; anything else, or overflow, is 0.
+std::uint32_t integer_spawnflags(const MapEntity& entity) {
+    auto v = entity_value(entity, "spawnflags");
+    if (!v) return 0;
+    std::string_view digits = *v;
+    if (digits.starts_with('+')) digits.remove_prefix(1);
+    if (digits.empty()) return 0;
+    std::uint64_t value = 0;
+    for (char c : digits) {
+        if (c < '0' || c > '9') return 0;
+        value = value * 10 + static_cast<std::uint64_t>(c - '0');
+        if (value > 0xFFFFFFFFu) return 0;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::optional<std::string_view> entity_value(const MapEntity& entity, std::string_view key) {
+    auto found = entity.find(key);
+    if (found == entity.end()) return std::nullopt;
+    return std::string_view(found->second);
+}
+
+SpawnPoint default_spawn_point(const BspMap& map) {
+    const MapEntity* best = nullptr;
+    std::string_view best_name;
+    for (const auto& e : map.entities) {
+        if (!has_value(e, "classname", "info_player_start")) continue;
+        std::string_view name = entity_value(e, "targetname").value_or("");
+        if (!best || name < best_name) {
+            best = &e;
+            best_name = name;
+        }
+    }
+    if (auto spawn = raised_at(best, 0.0f)) return *spawn;
+    if (!map.vertices.empty()) return {map.vertices.front().position + Vec3(0.0f, 0.0f, 64.0f), 0.0f};
+    return {};
+}
+
+SpawnPoint resolve_spawn_point(const BspMap& map, std::optional<std::string_view> start_spot) {
+    auto spot_is = [&](std::string_view name) { return !start_spot || *start_spot == name; };
+    if (spot_is("hedge3_start1"))
+        if (auto spawn = floor_dropped_start(map)) return *spawn;
+    if (spot_is("grounds2_start1") && player_start_named(map, "grounds2_start1"))
+        if (auto spawn = raised_at(targetname_entity(map, "zurodstop"), 1.5707964f)) return *spawn;
+    if (spot_is("fortress1_start1") && any_thread(map, "Fortress1_Start"))
+        if (auto spawn = raised_at(targetname_entity(map, "camerarest"), 3.1415927f)) return *spawn;
+    if (!start_spot) {
+        if (any_thread(map, "Gvillage_RabbitHole_Start")) {
+            const MapEntity* cat = targetname_entity(map, "zurod_cat_talk1");
+            auto origin = cat ? entity_origin(*cat) : std::nullopt;
+            if (!origin) return default_spawn_point(map);
+            return {*origin + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_float_or(*cat, "angle", 0.0f) * DEGREES_TO_RADIANS};
+        }
+        return default_spawn_point(map);
+    }
+    if (auto spawn = raised_at(player_start_named(map, *start_spot), 0.0f)) return *spawn;
+    return default_spawn_point(map);
+}
+
+bool present_at_difficulty(const BspMap& map, const MapEntity& entity) {
+    static constexpr std::uint32_t BITS[4] = {256, 512, 1024, 1024};
+    const std::uint32_t bit = BITS[map.difficulty < 4 ? map.difficulty : 3];
+    return (integer_spawnflags(entity) & bit) == 0;
+}
+
+bool excluded_at_difficulty(const BspMap& map, const MapEntity& entity, std::size_t /*position*/) {
+    return !present_at_difficulty(map, entity);
+}
+
+SchoolPlatformKind school_platform_kind(const MapEntity& entity) {
+    if (!has_value(entity, "classname", "script_object")) return SchoolPlatformKind::None;
+    auto name = entity_value(entity, "targetname");
+    if (!name) return SchoolPlatformKind::None;
+    auto numbered = [&](std::string_view prefix) {
+        return name->size() == prefix.size() + 1 && name->starts_with(prefix) && name->back() >= '1' &&
+               name->back() <= '8';
+    };
+    if (numbered("theatre_plat")) return SchoolPlatformKind::Theatre;
+    if (numbered("skip_plat")) return SchoolPlatformKind::Skip;
+    return SchoolPlatformKind::None;
+}
+
+std::optional<EnemyGroupThread> find_enemy_group_thread(std::string_view thread, std::uint32_t first_group,
+                                                        std::uint32_t last_group) {
+    for (std::uint64_t n = first_group; n <= last_group; ++n)
+        for (char side : {'a', 'b'})
+            if (enemy_group_thread_matches(thread, static_cast<std::uint32_t>(n), side))
+                return EnemyGroupThread{static_cast<std::uint32_t>(n), side};
+    return std::nullopt;
+}
+
+}  // namespace orr

@@ -1,0 +1,49 @@
+#include "core/rotation.hpp"
+
+#include <cmath>
+
+namespace orr {
+
+namespace {
+
+float dot4(const Quat& a, const Quat& b) { return a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w; }
+
+Quat add_scaled(const Quat& a, float sa, const Quat& b, float sb) {
+    return quat_xyzw(a.x * sa + b.x * sb, a.y * sa + b.y * sb, a.z * sa + b.z * sb, a.w * sa + b.w * sb);
+}
+
+}  // namespace
+
+Quat normalize_rotation(const Quat& q) {
+    const float len = std::sqrt(dot4(q, q));
+    if (!(len > 0.0f) || !std::isfinite(len)) return QUAT_IDENTITY;
+    const float inv = 1.0f / len;
+    return quat_xyzw(q.x * inv, q.y * inv, q.z * inv, q.w * inv);
+}
+
+Quat slerp_rotation(const Quat& a, const Quat& b_in, float t) {
+    Quat b = b_in;
+    float d = dot4(a, b);
+    if (d < 0.0f) {
+        b = quat_xyzw(-b.x, -b.y, -b.z, -b.w);
+        d = -d;
+    }
+    if (d > 0.9995f) {
+        return normalize_rotation(quat_xyzw(a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z),
+                                            a.w + t * (b.w - a.w)));
+    }
+    const float theta = std::acos(d);
+    const float sin_theta = std::sin(theta);
+    const float wa = std::sin((1.0f - t) * theta) / sin_theta;
+    const float wb = std::sin(t * theta) / sin_theta;
+    return normalize_rotation(add_scaled(a, wa, b, wb));
+}
+
+Transform quat_slerp(const Transform& a, const Transform& b, float t) {
+    Transform out;
+    out.rotation = slerp_rotation(a.rotation, b.rotation, t);
+    out.translation = a.translation + (b.translation - a.translation) * t;
+    return out;
+}
+
+}  // namespace orr

@@ -1,0 +1,20 @@
+// Rotation formulas that must give the same bits on every build, written out
+// here rather than taken from GLM's quaternion operators.
+#pragma once
+
+#include "core/math.hpp"
+
+namespace orr {
+
+// Spherical interpolation along the shorter arc (b negated when the four-part
+// dot product is negative; a normalised linear blend when |dot| > 0.9995),
+// normalised. t = 0 gives a, t = 1 gives b.
+Quat slerp_rotation(const Quat& a, const Quat& b, float t);
+
+// A Transform blend: rotation by slerp_rotation, translation linearly.
+Transform quat_slerp(const Transform& a, const Transform& b, float t);
+
+// Unit length; the identity when the length is zero or not finite.
+Quat normalize_rotation(const Quat& q);
+
+}  // namespace orr

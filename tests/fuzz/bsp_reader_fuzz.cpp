@@ -1,3 +1,4 @@
+// fuzz-libs: orr_bsp
 // Parses arbitrary bytes as a map; whatever parses is tessellated and its
 // visibility queried, which must hold because the parser validated it.
 #include <cstdint>

@@ -1,3 +1,4 @@
+// fuzz-libs: orr_bsp
 // Entity text and its value syntax on arbitrary (valid UTF-8) text.
 #include <cstdint>
 #include <string_view>

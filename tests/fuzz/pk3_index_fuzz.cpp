@@ -1,3 +1,4 @@
+// fuzz-libs: orr_assets
 // Opens arbitrary bytes as a one-archive pack, then reads, lists and
 // fingerprints whatever index came out of it.
 #include <unistd.h>

@@ -1,26 +1,20 @@
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include <fmt/core.h>
 
 #include "core/error.hpp"
 #include "core/error_format.hpp"
+#include "main/run_main.hpp"
 
-namespace {
-
-constexpr const char* BANNER = "Orrimond 0.33.0-preview.1 / developer console";
-
-orr::Result<void> run_main() {
-    fmt::print("{}\n", BANNER);
-    return orr::ok();
-}
-
-}  // namespace
-
-int main() {
+int main(int argc, char** argv) {
     // Line-buffered so PASS lines and failure lines interleave in order.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    orr::Result<void> result = run_main();
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    orr::Result<void> result = orr::run_main(std::move(args));
     if (!result) {
         fmt::print(stderr, "Orrimond: {:#}\n", result.error());
         std::fflush(stdout);

@@ -1,0 +1,17 @@
+// What runs after the scan: the checks on the options, the asset pack, then a
+// level check command or the named mode.
+#pragma once
+
+#include <string_view>
+
+#include "core/error.hpp"
+#include "main/launch_options.hpp"
+
+namespace orr {
+
+// The failure of a mode whose code does not exist yet.
+Error mode_not_built(std::string_view mode);
+
+Result<void> run_chosen_mode(LaunchOptions options);
+
+}  // namespace orr

@@ -1,0 +1,105 @@
+// The executable end to end, without a window: exit statuses, the single
+// failure line and the order of the start-up checks.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_program.hpp"
+
+namespace orr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Expectation {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+};
+
+class OrrimondRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // A working folder without a "private" folder of its own.
+        cwd_ = fs::temp_directory_path() / ("orr-run-cwd-" + std::to_string(::getpid()));
+        fs::remove_all(cwd_);
+        fs::create_directories(cwd_);
+    }
+    void TearDown() override { fs::remove_all(cwd_); }
+    test::ProgramRun run(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+        return test::run_program(ORRIMOND_EXE, args, cwd_, env);
+    }
+    fs::path cwd_;
+};
+
+TEST_F(OrrimondRun, FailureLinesAndStatuses) {
+    const std::string demo = ORR_DEMO_DATA;
+    const std::string missing = (fs::path("nowhere") / "base").string();
+    const std::vector<Expectation> cases = {
+        {{"--bogus"}, 1, "Orrimond: Unknown option: --bogus; use --help\n"},
+        {{"--frames", "0", "--bogus"}, 1, "Orrimond: --frames must be positive\n"},
+        {{"--data", missing, "--coop-probe-host"}, 1, "Orrimond: Unknown option: --coop-probe-host; use --help\n"},
+        // The self-test takes the whole list, unknown options included.
+        {{"--coop-probe-host", "--bogus"}, 1, "Orrimond: The co-op connectivity self-test is not built yet\n"},
+        {{"--coop-probe-join"}, 1, "Orrimond: The co-op connectivity self-test is not built yet\n"},
+        // Without --data and a data-path file: the default folder, which is not there.
+        {{}, 1, "Orrimond: Cannot read game data at zurod_202106/Zurod1/bin/base. Pass --data <base folder>.: "
+                "No such file or directory\n"},
+        // The capture check comes before the data folder is touched.
+        {{"--data", missing, "--capture", "x.png"}, 1, "Orrimond: --capture requires --frames\n"},
+        {{"--data", missing, "--capture", "x.png", "--frames", "2"}, 1,
+         "Orrimond: Cannot read game data at " + missing + ". Pass --data <base folder>.: No such file or directory\n"},
+        {{"--data", demo, "--list"}, 1, "Orrimond: Mode list is not built yet\n"},
+        {{"--data", demo, "--movie", "ending"}, 1, "Orrimond: Mode story-movie is not built yet\n"},
+        {{"--data", demo, "--campaign-playtest", "--list"}, 1, "Orrimond: Mode list is not built yet\n"},
+        {{"--data", demo, "--list", "--campaign-playtest"}, 1, "Orrimond: Mode campaign-playtest is not built yet\n"},
+        // Early modes run before the audio capture rule; the others after it.
+        {{"--data", demo, "--audio-capture", "a.wav", "--gym-check"}, 1, "Orrimond: Mode gym is not built yet\n"},
+        {{"--data", demo, "--audio-capture", "a.wav", "--render-check"}, 1,
+         "Orrimond: --audio-capture requires --frames and enabled audio\n"},
+        {{"--data", demo, "--audio-capture", "a.wav", "--frames", "3", "--no-audio"}, 1,
+         "Orrimond: --audio-capture requires --frames and enabled audio\n"},
+        {{"--data", demo, "--audio-capture", "a.wav", "--frames", "3", "--render-check"}, 1,
+         "Orrimond: Mode render is not built yet\n"},
+    };
+    for (const Expectation& c : cases) {
+        test::ProgramRun r = run(c.args);
+        std::string shown;
+        for (const auto& a : c.args) shown += a + " ";
+        EXPECT_EQ(r.status, c.status) << shown;
+        EXPECT_EQ(r.err, c.err) << shown;
+        EXPECT_EQ(r.out, "") << shown;
+    }
+}
+
+TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {
+    for (const std::vector<std::string>& args :
+         std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"--data", "nowhere", "--help", "--bogus"}}) {
+        test::ProgramRun r = run(args);
+        EXPECT_EQ(r.status, 0) << args.front();
+        EXPECT_EQ(r.err, "") << args.front();
+        EXPECT_NE(r.out.find("  --frames <count>        Exit after this many frames (for testing)\n"), std::string::npos);
+    }
+}
+
+TEST_F(OrrimondRun, DataPathFileNamesTheDataFolder) {
+    fs::create_directories(cwd_ / "private");
+    std::ofstream(cwd_ / "private" / "data-path.txt") << "  somewhere/else \n";
+    test::ProgramRun r = run({});
+    EXPECT_EQ(r.err, "Orrimond: Cannot read game data at somewhere/else. Pass --data <base folder>.: No such file or directory\n");
+    // --data wins; the file is still read, and its absence would be no error.
+    r = run({"--data", "given", "--list"});
+    EXPECT_EQ(r.err, "Orrimond: Cannot read game data at given. Pass --data <base folder>.: No such file or directory\n");
+    // A data folder without archives.
+    fs::create_directories(cwd_ / "empty");
+    r = run({"--data", "empty"});
+    EXPECT_EQ(r.err, "Orrimond: No PK3 archives found in empty\n");
+    EXPECT_EQ(r.status, 1);
+}
+
+}  // namespace
+}  // namespace orr

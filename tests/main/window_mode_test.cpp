@@ -1,0 +1,136 @@
+// Window modes under a (virtual) display: the window every mode opens, the
+// label line of a failing entry, level checks run inside the window, and the
+// executable's game session entry.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "assets/asset_pack.hpp"
+#include "main/dispatch.hpp"
+#include "main/window_modes.hpp"
+#include "run_program.hpp"
+
+namespace orr {
+namespace {
+
+struct Seen {
+    std::string title;
+    int width = 0;
+    int height = 0;
+    bool resizable = false;
+    glm::uvec2 screen{0, 0};
+    int frames = 0;
+    std::size_t archives = 0;
+};
+Seen seen;
+
+void look_at_window(platform::Shell& shell) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    if (!window) return;
+    seen.title = SDL_GetWindowTitle(window);
+    SDL_GetWindowSize(window, &seen.width, &seen.height);
+    seen.resizable = (SDL_GetWindowFlags(window) & SDL_WINDOW_RESIZABLE) != 0;
+    seen.screen = shell.screen_size();
+}
+
+Task<Result<void>> look_for_three_frames(platform::Shell& shell) {
+    look_at_window(shell);
+    for (seen.frames = 1; seen.frames < 3; ++seen.frames) co_await next_frame();
+    co_return ok();
+}
+
+Task<Result<void>> fail_at_once(platform::Shell&) {
+    Error error("inner reason");
+    error.context("outer step");
+    co_return error;
+}
+
+Task<Result<void>> window_check(AssetPack& pack, platform::Shell& shell) {
+    look_at_window(shell);
+    seen.archives = pack.archives.size();
+    co_await next_frame();
+    co_return ok();
+}
+
+Task<Result<void>> failing_window_check(AssetPack&, platform::Shell&) {
+    co_await next_frame();
+    co_return Error("gate stayed shut");
+}
+
+Result<void> sync_check(AssetPack& pack) {
+    seen.archives = pack.archives.size();
+    return Error("sync check ran");
+}
+
+constexpr CheckCommand WINDOW_CHECK{WindowCheckEntry{window_check}, "--garden1-window-check", "In the window"};
+constexpr CheckCommand FAILING_CHECK{WindowCheckEntry{failing_window_check}, "--wchess1-coop-route-check", "Fails"};
+constexpr CheckCommand SYNC_CHECK{SyncCheckEntry{sync_check}, "--garden1-sync-check", "Synchronous"};
+
+LaunchOptions demo_options() {
+    LaunchOptions options;
+    options.data_dir = ORR_DEMO_DATA;
+    return options;
+}
+
+// The shell opens one window per process, so every test that opens one runs
+// in a child process and reports what it saw on standard error.
+void report(const Result<void>& outcome) {
+    std::fprintf(stderr, "%s title=%s size=%dx%d resizable=%d screen=%ux%u frames=%d archives=%zu\n",
+                 outcome ? "ok" : outcome.error().full().c_str(), seen.title.c_str(), seen.width, seen.height,
+                 seen.resizable ? 1 : 0, seen.screen.x, seen.screen.y, seen.frames, seen.archives);
+    std::fflush(stderr);
+    std::_Exit(0);
+}
+
+TEST(WindowModesDeathTest, OpensTheOneWindowAndClosesItOnSuccess) {
+    EXPECT_EXIT(report(run_window_mode("Test mode", look_for_three_frames)), ::testing::ExitedWithCode(0),
+                "^ok title=Orrimond size=1200x680 resizable=1 screen=1200x680 frames=3 archives=0\n$");
+}
+
+TEST(WindowModesDeathTest, AFailingEntryPrintsItsLabelLineAndExits) {
+    EXPECT_EXIT((void)run_window_mode("Viewer", fail_at_once), ::testing::ExitedWithCode(1),
+                "^Viewer failed: outer step: inner reason\n$");
+}
+
+TEST(WindowModesDeathTest, LevelChecksRunInTheWindowWithThePack) {
+    LaunchOptions options = demo_options();
+    options.level_check = &WINDOW_CHECK;
+    // The level check wins over a mode name.
+    options.mode = "list";
+    EXPECT_EXIT(report(run_chosen_mode(std::move(options))), ::testing::ExitedWithCode(0),
+                "^ok title=Orrimond size=1200x680 resizable=1 screen=1200x680 frames=0 archives=1\n$");
+}
+
+TEST(WindowModes, SynchronousLevelChecksReturnTheirResult) {
+    seen = {};
+    LaunchOptions options = demo_options();
+    options.level_check = &SYNC_CHECK;
+    options.mode = "ant";
+    auto r = run_chosen_mode(std::move(options));
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error().full(), "sync check ran");
+    EXPECT_EQ(seen.archives, 1u);
+}
+
+TEST(WindowModesDeathTest, AFailingLevelCheckIsLabelledWithItsOption) {
+    LaunchOptions options = demo_options();
+    options.level_check = &FAILING_CHECK;
+    EXPECT_EXIT((void)run_chosen_mode(std::move(options)), ::testing::ExitedWithCode(1),
+                "^--wchess1-coop-route-check failed: gate stayed shut\n$");
+}
+
+TEST(WindowModes, TheGameSessionEntryFailsThroughItsWindow) {
+    const std::filesystem::path cwd = std::filesystem::temp_directory_path();
+    test::ProgramRun r = test::run_program(ORRIMOND_EXE, {"--data", ORR_DEMO_DATA}, cwd);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Viewer failed: The game session is not built yet\n");
+    EXPECT_EQ(r.out, "");
+}
+
+}  // namespace
+}  // namespace orr

@@ -8,6 +8,7 @@
 #include <memory>
 #include <system_error>
 
+#include "core/file_io.hpp"
 #include "core/json/writer.hpp"
 
 namespace orr {
@@ -22,9 +23,7 @@ Error system_error(const std::string& what, int code) {
 
 // Map names come from the pack and must not steer the report elsewhere.
 Result<void> check_report_name(std::string_view name) {
-    const bool plain = !name.empty() && name != "." && name != ".." &&
-                       name.find_first_of(std::string_view("/\\\0", 3)) == std::string_view::npos;
-    if (!plain) return Error("Invalid frame profile report name: " + std::string(name));
+    if (!is_plain_file_name(name)) return Error("Invalid frame profile report name: " + std::string(name));
     return ok();
 }
 

@@ -2,6 +2,7 @@
 
 
 #include "core/text.hpp"
+#include "core/file_io.hpp"
 #include "preferences/settings_folder.hpp"
 
 namespace orr {

@@ -7,6 +7,7 @@
 
 #include "core/json/mapping.hpp"
 #include "platform/shell.hpp"
+#include "core/file_io.hpp"
 #include "preferences/settings_folder.hpp"
 
 template <>

@@ -16,19 +16,3 @@ inline constexpr std::string_view DEFAULT_SETTINGS_DIR = "private";
 std::filesystem::path resolve_settings_dir(const std::filesystem::path& relative);
 
 }  // namespace orr
-
-#include <string>
-
-#include "core/error.hpp"
-
-namespace orr {
-
-// The whole file as bytes; any failure (missing, a folder, unreadable) is an
-// error with the system's reason.
-Result<std::string> read_whole_file(const std::filesystem::path& path);
-
-// Writes `bytes` to a temporary file beside `path` and renames it over `path`,
-// so that a crash or a full disk mid-write leaves the old file whole.
-Result<void> replace_file(const std::filesystem::path& path, std::string_view bytes);
-
-}  // namespace orr

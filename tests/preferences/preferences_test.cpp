@@ -10,6 +10,7 @@
 
 #include "platform/headless.hpp"
 #include "preferences/preferences.hpp"
+#include "core/file_io.hpp"
 #include "preferences/settings_folder.hpp"
 
 namespace orr {

@@ -9,13 +9,16 @@
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
-#include "collision/collision_world.hpp"
+#include "collision/model_shape/model_shape.hpp"
 #include "core/math.hpp"
 
 namespace orr {
 
+// A push volume: `vector` is its direction and `speed` its strength; an aimed
+// push launches, an accelerator pushes, and an accelerator with a negative
+// strength is a steam volume.
 struct PushEntity {
-    CollisionShape shape;
+    ModelShape shape;
     std::uint64_t entity = 0;
     Vec3 origin = Vec3(0.0f);
     Vec3 vector = Vec3(0.0f);  // launch velocity when aimed, else a unit direction
@@ -25,6 +28,7 @@ struct PushEntity {
     bool accelerate = false;
 };
 
+// A rope record: `entity` is its identity, `top` its anchor and `flag` whether it is attached.
 struct RopeEntity {
     std::uint64_t entity = 0;
     std::uint32_t model = 0;
@@ -34,8 +38,8 @@ struct RopeEntity {
     bool flag = true;
 };
 
-// The unnamed lists and flag belong to the collision world; this reader
-// leaves them empty and false.
+// The unnamed lists belong to the collision world; this reader leaves them
+// empty. `flag` detaches every rope; it starts false.
 struct MovementEntities {
     std::vector<PushEntity> unused_first;
     std::vector<PushEntity> pushes;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "collision/collision_world.hpp"
+#include "collision/box_trace.hpp"
 #include "levels/wchess2/enemy_groups.hpp"
 #include "npc/entity_float.hpp"
 

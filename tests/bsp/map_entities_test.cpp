@@ -6,7 +6,7 @@
 #include "assets/asset_pack.hpp"
 #include "assets/zip_builder.hpp"
 #include "bsp/entity_placements.hpp"
-#include "collision/collision_world.hpp"
+#include "collision/box_trace.hpp"
 #include "bsp/entity_values.hpp"
 #include "bsp/map_entity_queries.hpp"
 #include "bsp_builder.hpp"
@@ -178,8 +178,10 @@ TEST(EntityQueries, FloorDroppedStart) {
 
 TEST(EntityQueries, FloorDropNeedsFiniteInputsAndAFreeStart) {
     const auto map = map_with({});
-    const CollisionWorld world = build_collision_world(map, 65537).value();
-    ASSERT_EQ(world.brushes.size(), 1u);
+    auto built = build_collision_world(map, 65537);
+    ASSERT_TRUE(built) << built.error().full();
+    const CollisionWorld& world = *built;
+    ASSERT_EQ(world.pieces.size(), 1u);
     const float inf = std::numeric_limits<float>::infinity();
     const Vec3 offset(0, 0, 28), half(15, 15, 28);
     struct Case {
@@ -197,6 +199,7 @@ TEST(EntityQueries, FloorDropNeedsFiniteInputsAndAFreeStart) {
         {"infinite point", Vec3(32, inf, 70), half, 64.0f, false},
         {"zero extent", Vec3(32, 32, 70), Vec3(15, 0, 28), 64.0f, false},
         {"zero drop", Vec3(32, 32, 70), half, 0.0f, false},
+        {"negative drop", Vec3(32, 32, 70), half, -1.0f, false},
         {"NaN drop", Vec3(32, 32, 70), half, std::nanf(""), false},
     };
     for (const auto& c : cases) {
@@ -209,9 +212,11 @@ TEST(EntityQueries, FloorDropNeedsFiniteInputsAndAFreeStart) {
     // Without solid contents in the mask or the liquids, the cube is not in the world.
     BspMap clear = map_with({});
     clear.shaders[0].content_flags = 2;
-    EXPECT_TRUE(build_collision_world(clear, 65537).value().brushes.empty());
+    EXPECT_TRUE(build_collision_world(clear, 65537).value().pieces.empty());
     clear.shaders[0].content_flags = 32;
-    EXPECT_EQ(build_collision_world(clear, 65537).value().brushes.size(), 1u);
+    const CollisionWorld water = build_collision_world(clear, 65537).value();
+    EXPECT_TRUE(water.pieces.empty());
+    EXPECT_EQ(water.liquid_brushes.size(), 1u);
 }
 
 TEST(EntityQueries, DifficultyFilter) {

@@ -1,0 +1,162 @@
+#include "collision/model_shape/collision_piece.hpp"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace orr {
+
+std::string vec3_text(Vec3 v) { return fmt::format("Vec3({}, {}, {})", v.x, v.y, v.z); }
+
+std::string trace_text(const Trace& t) {
+    return fmt::format("Trace {{ fraction: {}, normal: {}, start_solid: {}, all_solid: {} }}", t.fraction,
+                       vec3_text(t.normal), t.start_solid, t.all_solid);
+}
+
+float length3(Vec3 v) { return std::sqrt(dot3(v, v)); }
+
+Vec3 rotate_vector(const Quat& q, Vec3 v) {
+    const Vec3 u(q.x, q.y, q.z);
+    const float w = q.w;
+    const Vec3 a = v * (w * w - dot3(u, u));
+    const Vec3 b = u * (2.0f * dot3(u, v));
+    const Vec3 c = cross3(u, v) * (2.0f * w);
+    return a + b + c;
+}
+
+Bounds bounds_union(const Bounds& a, const Bounds& b) {
+    Bounds r;
+    for (int k = 0; k < 3; ++k) {
+        r.mins[k] = std::fmin(a.mins[k], b.mins[k]);
+        r.maxs[k] = std::fmax(a.maxs[k], b.maxs[k]);
+    }
+    return r;
+}
+
+Sweep make_sweep(Vec3 start, Vec3 end, Vec3 half_extents) {
+    Sweep s;
+    s.start = start;
+    s.end = end;
+    s.half = half_extents;
+    s.grown = half_extents + Vec3(TRACE_EPSILON);
+    for (int k = 0; k < 3; ++k) {
+        s.lo[k] = std::min(start[k], end[k]) - s.grown[k];
+        s.hi[k] = std::max(start[k], end[k]) + s.grown[k];
+        const float delta = end[k] - start[k];
+        s.inverse[k] = delta == 0.0f ? 0.0f : 1.0f / delta;
+    }
+    return s;
+}
+
+bool sweep_touches_box(const Sweep& s, const Bounds& box) {
+    for (int k = 0; k < 3; ++k)
+        if (!(box.mins[k] <= s.hi[k] && box.maxs[k] >= s.lo[k])) return false;
+    float tmin = 0.0f, tmax = 1.0f;
+    for (int k = 0; k < 3; ++k) {
+        if (s.inverse[k] == 0.0f) continue;
+        const float t0 = (box.mins[k] - s.grown[k] - s.start[k]) * s.inverse[k];
+        const float t1 = (box.maxs[k] + s.grown[k] - s.start[k]) * s.inverse[k];
+        tmin = std::max(tmin, std::min(t0, t1));
+        tmax = std::min(tmax, std::max(t0, t1));
+        if (tmin > tmax) return false;
+    }
+    return true;
+}
+
+void trace_brush_planes(std::span<const Plane> planes, Vec3 start, Vec3 end, Vec3 h, Trace& trace) {
+    float enter = -std::numeric_limits<float>::infinity();
+    float leave = 1.0f;
+    bool start_out = false, get_out = false;
+    Vec3 hit_normal(0.0f);
+    for (const Plane& p : planes) {
+        const Vec3 n = p.normal;
+        const float offset = std::fabs(n.x) * h.x + std::fabs(n.y) * h.y + std::fabs(n.z) * h.z;
+        const float d1 = dot3(n, start) - (p.distance + offset);
+        const float d2 = dot3(n, end) - (p.distance + offset);
+        if (d1 >= 0.0f && d2 >= d1) return;
+        if (d1 >= 0.0f) start_out = true;
+        if (d2 >= 0.0f) get_out = true;
+        if (d1 < 0.0f && d2 < 0.0f) continue;
+        if (d1 > d2) {
+            const float f = (d1 - TRACE_EPSILON) / (d1 - d2);
+            if (f > enter) {
+                enter = f;
+                hit_normal = n;
+            }
+        } else if (d1 < d2) {
+            leave = std::min(leave, (d1 + TRACE_EPSILON) / (d1 - d2));
+        }
+        if (enter > leave) return;
+    }
+    if (!start_out) {
+        trace.start_solid = true;
+        if (!get_out) {
+            trace.all_solid = true;
+            trace.fraction = 0.0f;
+        }
+        return;
+    }
+    if (enter < leave && std::isfinite(enter) && enter < trace.fraction) {
+        trace.fraction = std::max(enter, 0.0f);
+        trace.normal = hit_normal;
+    }
+}
+
+std::optional<CollisionPiece> build_triangle_piece(Vec3 p0, Vec3 p1, Vec3 p2) {
+    const Vec3 n = cross3(p1 - p0, p2 - p0);
+    const float n2 = dot3(n, n);
+    if (n2 < 1e-6f) return std::nullopt;
+    const Vec3 u = n / std::sqrt(n2);
+    const Vec3 slab = u / 8.0f;
+    const std::array<Vec3, 6> corners{p0 + slab, p1 + slab, p2 + slab, p0 - slab, p1 - slab, p2 - slab};
+
+    std::vector<Vec3> candidates{u,
+                                 -u,
+                                 Vec3(1.0f, 0.0f, 0.0f),
+                                 Vec3(-1.0f, 0.0f, 0.0f),
+                                 Vec3(0.0f, 1.0f, 0.0f),
+                                 Vec3(0.0f, -1.0f, 0.0f),
+                                 Vec3(0.0f, 0.0f, 1.0f),
+                                 Vec3(0.0f, 0.0f, -1.0f)};
+    const Vec3 axes[3] = {Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
+    for (Vec3 edge : {p1 - p0, p2 - p1, p0 - p2, u}) {
+        const float len = length3(edge);
+        if (!(len > 0.0f)) continue;
+        const Vec3 d = edge / len;
+        const Vec3 side = cross3(d, u);
+        const float side2 = dot3(side, side);
+        if (side2 > 1e-6f) candidates.push_back(side / std::sqrt(side2));
+        for (Vec3 axis : axes) {
+            const Vec3 c = cross3(d, axis);
+            const float c2 = dot3(c, c);
+            if (!(c2 > 1e-6f)) continue;
+            const Vec3 unit = c / std::sqrt(c2);
+            candidates.push_back(unit);
+            candidates.push_back(-unit);
+        }
+    }
+
+    CollisionPiece piece;
+    for (Vec3 m : candidates) {
+        bool duplicate = false;
+        for (const Plane& kept : piece.planes)
+            if (dot3(kept.normal, m) > 0.99999f) {
+                duplicate = true;
+                break;
+            }
+        if (duplicate) continue;
+        float distance = dot3(m, corners[0]);
+        for (std::size_t i = 1; i < corners.size(); ++i) distance = std::max(distance, dot3(m, corners[i]));
+        piece.planes.push_back({m, distance});
+    }
+    piece.bounds = {corners[0], corners[0]};
+    for (Vec3 c : corners) {
+        piece.bounds.mins = glm::min(piece.bounds.mins, c);
+        piece.bounds.maxs = glm::max(piece.bounds.maxs, c);
+    }
+    return piece;
+}
+
+}  // namespace orr

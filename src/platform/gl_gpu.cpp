@@ -217,8 +217,15 @@ struct GlGpu::State {
         GLuint fbo = 0, depth = 0;
         std::uint32_t width = 0, height = 0;
     };
+    // Materials made from equal sources share one linked program.
+    struct SharedProgram {
+        GLuint program = 0;
+        std::uint32_t users = 0;
+    };
+    using ProgramMap = std::map<std::pair<std::string, std::string>, SharedProgram>;
     struct MaterialRec {
         GLuint program = 0;
+        ProgramMap::iterator shared{};
         MaterialState state;
         std::map<std::string, UniformValue, std::less<>> uniforms;
         std::map<std::string, std::uint32_t, std::less<>> samplers;  // name -> texture id
@@ -233,6 +240,7 @@ struct GlGpu::State {
     std::unordered_map<std::uint32_t, MeshRec> meshes;
     std::unordered_map<std::uint32_t, TargetRec> targets;
     std::unordered_map<std::uint32_t, MaterialRec> materials;
+    ProgramMap programs;
     GLint max_texture = 0;
 
     MaterialRec builtin;
@@ -429,7 +437,7 @@ GlGpu::~GlGpu() {
         glDeleteRenderbuffers(1, &t.depth);
     }
     for (auto& [id, t] : s_->textures) glDeleteTextures(1, &t.tex);
-    for (auto& [id, m] : s_->materials) glDeleteProgram(m.program);
+    for (auto& [key, shared] : s_->programs) glDeleteProgram(shared.program);
     glDeleteProgram(s_->builtin.program);
     glDeleteTextures(1, &s_->white);
     glDeleteVertexArrays(1, &s_->batch_vao);
@@ -613,15 +621,22 @@ Result<RenderTarget> GlGpu::create_render_target(std::uint32_t width, std::uint3
 Result<Material> GlGpu::create_material(std::string_view vertex_source, std::string_view fragment_source,
                                         const MaterialState& state) {
     ORR_MAIN_THREAD();
-    auto program = link_program(vertex_source, fragment_source);
-    if (!program && vertex_source.find("#version 100") != std::string_view::npos) {
-        auto rewritten = link_program(rewrite_glsl_es_to_330(vertex_source, false),
-                                      rewrite_glsl_es_to_330(fragment_source, true));
-        if (rewritten) program = std::move(rewritten);
+    auto key = std::make_pair(std::string(vertex_source), std::string(fragment_source));
+    auto shared = s_->programs.find(key);
+    if (shared == s_->programs.end()) {
+        auto program = link_program(vertex_source, fragment_source);
+        if (!program && vertex_source.find("#version 100") != std::string_view::npos) {
+            auto rewritten = link_program(rewrite_glsl_es_to_330(vertex_source, false),
+                                          rewrite_glsl_es_to_330(fragment_source, true));
+            if (rewritten) program = std::move(rewritten);
+        }
+        if (!program) return std::move(program).error();
+        shared = s_->programs.emplace(std::move(key), State::SharedProgram{*program, 0}).first;
     }
-    if (!program) return std::move(program).error();
+    ++shared->second.users;
     State::MaterialRec rec;
-    rec.program = *program;
+    rec.program = shared->second.program;
+    rec.shared = shared;
     rec.state = state;
     rec.model = glGetUniformLocation(rec.program, "Model");
     rec.projection = glGetUniformLocation(rec.program, "Projection");
@@ -943,7 +958,11 @@ void GlGpu::release_material(std::uint32_t id) {
     auto it = s_->materials.find(id);
     if (it == s_->materials.end()) return;
     if (s_->batch_material == id) s_->flush();
-    glDeleteProgram(it->second.program);
+    auto shared = it->second.shared;
+    if (--shared->second.users == 0) {
+        glDeleteProgram(shared->second.program);
+        s_->programs.erase(shared);
+    }
     s_->materials.erase(it);
 }
 

@@ -224,7 +224,9 @@ public:
     virtual Result<RenderTarget> create_render_target(std::uint32_t width, std::uint32_t height) = 0;
 
     // GLSL ES 1.00 sources are used as given; a driver that refuses them gets
-    // a `#version 330 core` rewrite.
+    // a `#version 330 core` rewrite. Materials of equal sources share one
+    // compiled program but keep their own uniform values, uploaded at each
+    // draw: a uniform a material never set may show another one's value.
     virtual Result<Material> create_material(std::string_view vertex_source, std::string_view fragment_source,
                                              const MaterialState& state) = 0;
     // Unknown or unused names are ignored, as the driver does.

@@ -1,0 +1,199 @@
+#include "render/draw_stages.hpp"
+
+#include <algorithm>
+#include <cstdio>
+
+#include <fmt/format.h>
+
+#include "assets/asset_pack.hpp"
+#include "core/text.hpp"
+#include "render/world_program.hpp"
+#include "render_fx/render_fx.hpp"
+
+namespace orr {
+
+namespace {
+
+bool lists_lightmap(const MaterialStage& stage) {
+    return std::find(stage.textures.begin(), stage.textures.end(), LIGHTMAP_TEXTURE) != stage.textures.end();
+}
+
+// Simple lower-case mapping of the Latin, Greek and Cyrillic capitals; other
+// code points stay. Invalid UTF-8 bytes are kept as they are.
+char32_t lower_code_point(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178) {
+        const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (odd_pairs) return (c % 2 == 1) ? c + 1 : c;
+        return (c % 2 == 0) ? c + 1 : c;
+    }
+    if (c == 0x178) return 0xFF;
+    if (c == 0x130) return U'i';
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+std::string unicode_lower(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Utf8Step step = decode_utf8_step(text, at);
+        if (!step.valid) {
+            out += text[at];
+            ++at;
+            continue;
+        }
+        append_utf8(out, lower_code_point(step.code_point));
+        at += step.length;
+    }
+    return out;
+}
+
+bool is_white_name(std::string_view name) { return name == "*white" || name == "$whiteimage"; }
+
+SharedTexture stage_texture(DrawStageInputs& in, std::string_view batch_name, const std::string& name) {
+    if (is_white_name(name)) return in.white;
+    static const MaterialTable NO_MATERIALS;
+    auto path = resolve_texture_path(in.pack, name, NO_MATERIALS);
+    if (!path && name == batch_name) path = resolve_texture_path(in.pack, name, in.materials);
+    if (!path) {
+        in.fallback_images.push_back(name);
+        return in.fallback;
+    }
+    if (auto it = in.cache.find(*path); it != in.cache.end()) return it->second;
+    auto decoded = decode_texture_file(in.pack, *path);
+    Result<SharedTexture> texture = decoded ? create_stage_texture(in.gpu, *decoded)
+                                            : Result<SharedTexture>(std::move(decoded).error());
+    if (!texture) {
+        std::fprintf(stderr, "Texture %s: %s\n", path->c_str(), texture.error().full().c_str());
+        in.fallback_images.push_back(*path);
+        return in.fallback;
+    }
+    in.cache.emplace(*path, *texture);
+    return *texture;
+}
+
+}  // namespace
+
+std::vector<MaterialStage> convert_material_stages(std::span<const MaterialStage> stages) {
+    std::vector<MaterialStage> out;
+    for (const auto& stage : stages)
+        if (!lists_lightmap(stage) && !stage.unsupported) out.push_back(stage);
+    return out;
+}
+
+Result<SharedTexture> create_stage_texture(platform::Gpu& gpu, const TextureImage& image) {
+    platform::TextureOptions options;
+    options.filter = platform::TextureFilter::LinearMipmapLinear;
+    options.wrap = platform::TextureWrap::Repeat;
+    auto texture = TRY(gpu.create_texture(image.width, image.height, image.pixels, options));
+    return std::make_shared<const platform::Texture>(std::move(texture));
+}
+
+std::vector<DrawStage> build_draw_stages(DrawStageInputs& in, std::string_view batch_name, const Material* material) {
+    bool has_lightmap = false;
+    std::vector<MaterialStage> stages;
+    if (material) {
+        has_lightmap = std::any_of(material->stages.begin(), material->stages.end(), lists_lightmap);
+        stages = convert_material_stages(material->stages);
+        if (!material->stages.empty()) {
+            const MaterialStage& first = material->stages.front();
+            if (lists_lightmap(first) && first.blend == BlendMode::Opaque &&
+                (material->translucent || stages.empty() || stages.front().blend != BlendMode::Filter)) {
+                MaterialStage base = first;
+                base.textures = {"$whiteimage"};
+                stages.insert(stages.begin(), std::move(base));
+            }
+        }
+    }
+    if (!material || stages.empty()) {
+        MaterialStage plain;
+        plain.textures = {std::string(batch_name)};
+        stages = {std::move(plain)};
+    }
+    const bool translucent = material && material->translucent;
+    std::vector<DrawStage> out;
+    out.reserve(stages.size());
+    for (std::size_t t = 0; t < stages.size(); ++t) {
+        DrawStage draw;
+        draw.stage = std::move(stages[t]);
+        if (t == 0 && has_lightmap && !translucent && draw.stage.blend == BlendMode::Filter)
+            draw.stage.blend = BlendMode::Opaque;
+        for (const auto& name : draw.stage.textures) draw.textures.push_back(stage_texture(in, batch_name, name));
+        draw.program = stage_program_index(draw.stage, t != 0);
+        if (t == 0) {
+            if (material && material->nolightmap) draw.lightmapped = false;
+            else if (material && has_lightmap) draw.lightmapped = true;
+            else draw.lightmapped = !draw.stage.rgb_identity;
+        }
+        out.push_back(std::move(draw));
+    }
+    return out;
+}
+
+Result<std::shared_ptr<const StageTextureSet>> load_model_stage_textures(AssetPack& pack, platform::Gpu& gpu,
+                                                                        const SharedTexture& base_texture,
+                                                                        std::span<const std::string> surface_names,
+                                                                        const MaterialTable& materials) {
+    const Material* material = nullptr;
+    for (const auto& name : surface_names) {
+        const std::string key = unicode_lower(name);
+        if (auto it = materials.find(key); it != materials.end()) {
+            material = &it->second;
+        } else if (auto dot = key.rfind('.'); dot != std::string::npos) {
+            if (auto it2 = materials.find(std::string_view(key).substr(0, dot)); it2 != materials.end())
+                material = &it2->second;
+        }
+        if (material) break;
+    }
+    auto set = std::make_shared<StageTextureSet>();
+    if (material) {
+        if (material->translucent) {
+            set->translucent = true;
+        } else if (!material->stages.empty()) {
+            const MaterialStage& first = material->stages.front();
+            if (first.blend != BlendMode::Opaque && first.alpha_test == AlphaTest::None)
+                set->translucent = !first.depth_write;
+        }
+        static const MaterialTable NO_MATERIALS;
+        for (const auto& stage : material->stages) {
+            if (stage.unsupported || stage.textures.empty() || lists_lightmap(stage)) continue;
+            std::vector<SharedTexture> textures;
+            bool complete = true;
+            for (const auto& name : stage.textures) {
+                if (is_white_name(name)) {
+                    const std::uint8_t white[4] = {255, 255, 255, 255};
+                    auto texture = TRY(gpu.create_texture(1, 1, white));
+                    textures.push_back(std::make_shared<const platform::Texture>(std::move(texture)));
+                    continue;
+                }
+                auto path = resolve_texture_path(pack, name, NO_MATERIALS);
+                if (!path) {
+                    complete = false;
+                    continue;
+                }
+                auto image = TRY(decode_texture_file(pack, *path));
+                platform::TextureOptions options;
+                options.filter = platform::TextureFilter::Linear;
+                if (!stage.clamp) options.wrap = platform::TextureWrap::Repeat;
+                auto texture = TRY(gpu.create_texture(image.width, image.height, image.pixels, options));
+                textures.push_back(std::make_shared<const platform::Texture>(std::move(texture)));
+            }
+            if (complete) set->stages.emplace_back(stage, std::move(textures));
+        }
+    }
+    if (set->stages.empty()) {
+        MaterialStage cutout;
+        cutout.alpha_test = AlphaTest::Cutout;
+        set->stages.emplace_back(std::move(cutout), std::vector<SharedTexture>{base_texture});
+    }
+    std::shared_ptr<const StageTextureSet> shared = std::move(set);
+    if (base_texture) register_stage_textures(base_texture->id(), shared);
+    return shared;
+}
+
+}  // namespace orr

@@ -1,0 +1,121 @@
+#include "render/sky_origin.hpp"
+
+#include "assets/asset_pack.hpp"
+#include "bsp/entity_values.hpp"
+#include "core/text.hpp"
+#include "materials/material.hpp"
+#include "render_fx/render_fx.hpp"
+
+namespace orr {
+
+namespace {
+
+std::optional<std::string_view> value_of(const MapEntity& entity, std::string_view key) {
+    auto it = entity.find(key);
+    if (it == entity.end()) return std::nullopt;
+    return std::string_view(it->second);
+}
+
+std::optional<Vec3> origin_of(const MapEntity& entity) {
+    auto origin = value_of(entity, "origin");
+    if (!origin) return std::nullopt;
+    return parse_entity_vector(*origin);
+}
+
+std::string_view trim(std::string_view s) {
+    constexpr std::string_view SPACE = " \t\r\n\v\f";
+    const auto first = s.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(SPACE) - first + 1);
+}
+
+// The maps whose sky origin is named inside one script function.
+std::optional<std::string_view> sky_function_of(std::string_view map) {
+    if (map == "hedge1" || map == "hedge3") return "main";
+    if (map == "grounds1") return "WorldInit";
+    return std::nullopt;
+}
+
+}  // namespace
+
+SkyOriginNames scan_sky_origin_names(std::string_view script) {
+    SkyOriginNames names;
+    constexpr std::string_view EFFECTS = ".rendereffects";
+    for (const auto& tokens : split_material_lines(script)) {
+        std::string joined;
+        for (std::size_t i = 0; i < tokens.size(); ++i) {
+            if (i) joined += ' ';
+            joined += tokens[i];
+        }
+        const auto at = joined.find(EFFECTS);
+        if (at == std::string::npos) continue;
+        if (ascii_lower(std::string_view(joined).substr(at + EFFECTS.size())).find("+skyorigin") == std::string::npos)
+            continue;
+        const std::string_view before = trim(std::string_view(joined).substr(0, at));
+        if (before.starts_with('$')) names.emplace(before.substr(1));
+    }
+    return names;
+}
+
+std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entities, const SkyOriginNames& names) {
+    std::vector<Vec3> out;
+    for (const auto& entity : entities) {
+        auto classname = value_of(entity, "classname");
+        auto targetname = value_of(entity, "targetname");
+        const bool wanted = (classname && *classname == "script_skyorigin") || (targetname && names.contains(*targetname));
+        if (!wanted) continue;
+        if (auto origin = origin_of(entity)) out.push_back(*origin);
+    }
+    return out;
+}
+
+Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map) {
+    if (map_name == "keep") {
+        for (const auto& entity : map.entities)
+            if (value_of(entity, "targetname") == std::optional<std::string_view>("black_sky")) return origin_of(entity);
+        return std::optional<Vec3>();
+    }
+    SkyOriginNames names;
+    const std::string script_name = normalize_asset_path("maps/" + std::string(map_name) + ".scr");
+    if (pack.index.contains(script_name)) {
+        auto bytes = TRY(read_asset_bytes(pack, script_name));
+        const std::string script = decode_utf8_lossy(std::span<const std::uint8_t>(bytes));
+        if (auto function = sky_function_of(map_name)) {
+            std::optional<std::string> name;
+            if (auto thread = extract_script_thread(script, *function)) name = find_thread_sky_origin_name(*thread);
+            const MapEntity* sky = nullptr;
+            for (const auto& entity : map.entities) {
+                auto targetname = value_of(entity, "targetname");
+                if (name) {
+                    if (targetname && *targetname == *name) {
+                        sky = &entity;
+                        break;
+                    }
+                } else {
+                    if (entity.empty()) break;
+                    if (!targetname) {
+                        sky = &entity;
+                        break;
+                    }
+                }
+            }
+            if (sky)
+                if (auto origin = origin_of(*sky)) return std::optional<Vec3>(*origin);
+        }
+        names = scan_sky_origin_names(script);
+    }
+    const auto candidates = collect_sky_origin_candidates(map.entities, names);
+    if (candidates.size() != 1) return std::optional<Vec3>();
+    Vec3 origin = candidates.front();
+    if (map_name == "fortress1") origin += Vec3(0.0f, -64.0f, 40.0f);
+    else if (map_name == "fortress2") origin += Vec3(0.0f, -40.0f, 32.0f);
+    return std::optional<Vec3>(origin);
+}
+
+Quat sky_rotation_for_map(std::string_view map_name) {
+    if (map_name == "fortress1" || map_name == "fortress2")
+        return quat_xyzw(-0.24632376f, 0.17247777f, 0.7812392f, 0.54702955f);
+    return QUAT_IDENTITY;
+}
+
+}  // namespace orr

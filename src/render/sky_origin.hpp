@@ -1,0 +1,28 @@
+// Where a map's sky area is seen from (the sky camera's origin), found in the
+// map's entities and its script, and the map's fixed sky rotation.
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bsp/bsp_map.hpp"
+#include "core/error.hpp"
+#include "core/math.hpp"
+
+namespace orr {
+
+struct AssetPack;
+
+using SkyOriginNames = std::set<std::string, std::less<>>;
+
+// Fails only when the map's script exists and cannot be read.
+Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map);
+std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entities, const SkyOriginNames& names);
+Quat sky_rotation_for_map(std::string_view map_name);
+// The general scan of a script's lines for "$name.rendereffects ... +skyorigin".
+SkyOriginNames scan_sky_origin_names(std::string_view script);
+
+}  // namespace orr

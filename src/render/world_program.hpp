@@ -1,0 +1,68 @@
+// The world program: one GLSL ES 1.00 shader pair in 218 variants that differ
+// in blending and depth function, compiled through the shell on first use and
+// kept per thread. Also the program index of a material stage and the fog and
+// light code spliced into the fragment source.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error.hpp"
+#include "materials/material.hpp"
+#include "platform/gpu.hpp"
+
+namespace orr {
+
+inline constexpr std::uint64_t WORLD_PROGRAM_COUNT = 218;
+inline constexpr std::uint64_t BLEND_PART_COUNT = 109;
+// A draw that must not be fogged passes this FogMode.
+inline constexpr float FOG_MODE_NONE = -1.0f;
+
+enum class UniformType : std::uint8_t { Float, Vec2, Vec3, Vec4, Mat4 };
+
+struct UniformDesc {
+    std::string name;
+    UniformType type = UniformType::Float;
+    std::uint32_t array_length = 1;
+    bool operator==(const UniformDesc&) const = default;
+};
+
+// The blend part (0..108) of a stage's blending.
+std::uint64_t blend_part_of(BlendMode blend, BlendFactor src, BlendFactor dst);
+// With `depth_equal_allowed` (any stage after a batch's first) a stage that
+// asks for the equal depth test gets the variant 109 above.
+std::uint64_t stage_program_index(const MaterialStage& stage, bool depth_equal_allowed);
+float fog_mode_of(BlendMode blend);
+// "Opaque", "Alpha" ... "Factors(6, 7)".
+std::string blend_mode_name(BlendMode blend, BlendFactor src, BlendFactor dst);
+
+platform::MaterialState world_pipeline_state(std::uint64_t program_index);
+
+std::string splice_light_code(std::string_view source);
+std::vector<UniformDesc> list_fog_uniforms();
+// Every uniform of the world program in declaration order (without the
+// shell's own Model and Projection).
+std::vector<UniformDesc> list_world_uniforms();
+const std::string& world_vertex_source();
+// The fragment template with the fog and light code in place.
+const std::string& world_fragment_source();
+
+using WorldProgram = std::shared_ptr<const platform::Material>;
+
+// The variant of the index (below WORLD_PROGRAM_COUNT), compiled at its first
+// use on this thread and shared afterwards; a failed compile caches nothing.
+// Every uniform starts at zero in each variant.
+Result<WorldProgram> world_program(platform::Gpu& gpu, std::uint64_t program_index);
+// Programs of a Gpu must go before the Gpu does.
+void release_world_programs();
+std::size_t cached_world_program_count();
+
+// One step of a render world's program table: the nine named blend parts are
+// always compiled; a factor pair only when a stage of the world uses it.
+Result<WorldProgram> warm_world_program(platform::Gpu& gpu, std::uint64_t program_index,
+                                        const std::vector<std::uint64_t>& used_stage_programs);
+
+}  // namespace orr

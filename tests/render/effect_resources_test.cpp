@@ -1,0 +1,72 @@
+#include "render/effect_resources.hpp"
+
+#include <gtest/gtest.h>
+
+#include "fixturepack/image.hpp"
+#include "materials/test_pack.hpp"
+#include "platform/headless.hpp"
+
+namespace orr {
+namespace {
+
+namespace fx = fixturepack;
+
+fx::Bytes image(std::uint32_t side) { return fx::write_tga(fx::solid_image(side, side, {1, 2, 3, 255}).value()).value(); }
+
+TEST(EffectTextures, FirstFoundNamesAndOncePerThread) {
+    platform::NullGpu gpu;
+    set_shadow_texture(nullptr);
+    set_flare_texture(nullptr);
+    {
+        test::TestPack empty(std::vector<test::PackEntry>{});
+        ASSERT_TRUE(load_effect_textures(empty.pack(), gpu));
+        EXPECT_FALSE(shadow_texture());
+        EXPECT_FALSE(flare_texture());
+    }
+    {
+        test::TestPack broken({{"textures/common/shadow.tga", test::bytes_of("junk")}});
+        EXPECT_FALSE(load_effect_textures(broken.pack(), gpu));
+    }
+    test::TestPack pack({{"textures/common/shadow.tga", image(2)},
+                         {"lensflare.tga", image(3)},
+                         {"textures/sprites/flare.tga", image(4)}});
+    ASSERT_TRUE(load_effect_textures(pack.pack(), gpu));
+    ASSERT_TRUE(shadow_texture());
+    EXPECT_EQ(shadow_texture()->width(), 2u);
+    ASSERT_TRUE(flare_texture());
+    EXPECT_EQ(flare_texture()->width(), 3u);
+    // Loaded once: a later pack does not replace them.
+    test::TestPack other({{"markshadow.tga", image(5)}});
+    ASSERT_TRUE(load_effect_textures(other.pack(), gpu));
+    EXPECT_EQ(shadow_texture()->width(), 2u);
+    set_shadow_texture(nullptr);
+    set_flare_texture(nullptr);
+}
+
+TEST(SaveScreen, FilmImagesAndSounds) {
+    platform::NullGpu gpu;
+    std::vector<test::PackEntry> entries;
+    for (int n = 2; n <= 6; ++n) entries.push_back({"ui/load/sepia1_" + std::to_string(n) + ".tga", image(2)});
+    for (auto s : {"sound/ui/projector_long.wav", "sound/ui/hover_3.wav", "sound/ui/click_4.wav"})
+        entries.push_back({s, test::bytes_of("RIFF")});
+    {
+        test::TestPack pack(entries);
+        auto resources = load_save_screen_resources(pack.pack(), gpu);
+        ASSERT_TRUE(resources) << resources.error().full();
+        EXPECT_EQ(resources->film.size(), 5u);
+        EXPECT_EQ(resources->sounds.size(), 3u);
+        EXPECT_EQ(*resources->sounds[0], std::vector<std::uint8_t>({'R', 'I', 'F', 'F'}));
+    }
+    auto without_film = entries;
+    without_film.erase(without_film.begin() + 4);
+    test::TestPack missing(without_film);
+    auto failed = load_save_screen_resources(missing.pack(), gpu);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().full(), "Missing save film image");
+    const auto state = save_screen_pipeline_state();
+    EXPECT_EQ(state.src, platform::BlendFactor::DstColor);
+    EXPECT_EQ(state.dst, platform::BlendFactor::SrcAlpha);
+}
+
+}  // namespace
+}  // namespace orr

@@ -14,6 +14,15 @@ Quat add_scaled(const Quat& a, float sa, const Quat& b, float sb) {
 
 }  // namespace
 
+Vec3 rotate_vector(const Quat& q, const Vec3& v) {
+    const Vec3 u(q.x, q.y, q.z);
+    const float w = q.w;
+    const float uu = u.x * u.x + u.y * u.y + u.z * u.z;
+    const float uv = u.x * v.x + u.y * v.y + u.z * v.z;
+    const Vec3 cross(u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x);
+    return v * (w * w - uu) + u * (2.0f * uv) + cross * (2.0f * w);
+}
+
 Quat normalize_rotation(const Quat& q) {
     const float len = std::sqrt(dot4(q, q));
     if (!(len > 0.0f) || !std::isfinite(len)) return QUAT_IDENTITY;

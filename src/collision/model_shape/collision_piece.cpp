@@ -17,15 +17,6 @@ std::string trace_text(const Trace& t) {
 
 float length3(Vec3 v) { return std::sqrt(dot3(v, v)); }
 
-Vec3 rotate_vector(const Quat& q, Vec3 v) {
-    const Vec3 u(q.x, q.y, q.z);
-    const float w = q.w;
-    const Vec3 a = v * (w * w - dot3(u, u));
-    const Vec3 b = u * (2.0f * dot3(u, v));
-    const Vec3 c = cross3(u, v) * (2.0f * w);
-    return a + b + c;
-}
-
 Bounds bounds_union(const Bounds& a, const Bounds& b) {
     Bounds r;
     for (int k = 0; k < 3; ++k) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/math.hpp"
+#include "core/rotation.hpp"
 
 namespace orr {
 
@@ -49,9 +50,6 @@ inline Vec3 cross3(Vec3 a, Vec3 b) {
 float length3(Vec3 v);
 // start + fraction * (end - start), the way every trace result is read.
 inline Vec3 point_along(Vec3 start, Vec3 end, float fraction) { return start + (end - start) * fraction; }
-
-// R(v) = v (w^2 - u.u) + 2 (u.v) u + 2 w (u x v), u the vector part of q.
-Vec3 rotate_vector(const Quat& q, Vec3 v);
 
 // Per-axis minimum and maximum; a NaN component gives way to the other value.
 Bounds bounds_union(const Bounds& a, const Bounds& b);

@@ -241,12 +241,12 @@ void draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, V
             if (!found) continue;
             placement = *found;
         }
-        const Vec3 centre = quat_rotate(placement.rotation, portal.centre) + placement.position;
-        const Vec3 normal = quat_rotate(placement.rotation, portal.normal);
+        const Vec3 centre = rotate_vector(placement.rotation, portal.centre) + placement.position;
+        const Vec3 normal = rotate_vector(placement.rotation, portal.normal);
         if (!(dot_of(normal, eye - centre) > 0.0f)) continue;
         const std::size_t count = std::min(portal.positions.size(), portal.mesh.vertices.size());
         for (std::size_t i = 0; i < count; ++i)
-            portal.mesh.vertices[i].position = quat_rotate(placement.rotation, portal.positions[i]) + placement.position;
+            portal.mesh.vertices[i].position = rotate_vector(placement.rotation, portal.positions[i]) + placement.position;
         portal.mesh.texture = portal.render_target ? &portal.render_target->texture() : nullptr;
         (void)gpu.draw_vertices(portal.mesh.vertices, portal.mesh.indices,
                                 platform::DrawState{&portal.material, portal.mesh.texture, glm::mat4(1.0f)});

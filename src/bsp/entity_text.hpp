@@ -3,6 +3,7 @@
 #pragma once
 
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,5 +16,12 @@ namespace orr {
 using MapEntity = std::map<std::string, std::string, std::less<>>;
 
 Result<std::vector<MapEntity>> parse_entity_text(std::string_view text);
+
+// The value of a key, or nothing when absent.
+inline std::optional<std::string_view> entity_value(const MapEntity& entity, std::string_view key) {
+    auto found = entity.find(key);
+    if (found == entity.end()) return std::nullopt;
+    return std::string_view(found->second);
+}
 
 }  // namespace orr

@@ -88,12 +88,6 @@ std::uint32_t integer_spawnflags(const MapEntity& entity) {
 
 }  // namespace
 
-std::optional<std::string_view> entity_value(const MapEntity& entity, std::string_view key) {
-    auto found = entity.find(key);
-    if (found == entity.end()) return std::nullopt;
-    return std::string_view(found->second);
-}
-
 SpawnPoint default_spawn_point(const BspMap& map) {
     const MapEntity* best = nullptr;
     std::string_view best_name;

@@ -51,7 +51,4 @@ auto collect_matching_entities(const BspMap& map, Builder&& build) {
     return items;
 }
 
-// The value of a key, or nothing when absent.
-std::optional<std::string_view> entity_value(const MapEntity& entity, std::string_view key);
-
 }  // namespace orr

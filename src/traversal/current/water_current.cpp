@@ -18,21 +18,15 @@ Vec3 unit_or_zero(Vec3 v) {
     return len > 0.0f ? v / len : Vec3(0.0f);
 }
 
-std::optional<std::string_view> value_of(const MapEntity& e, std::string_view key) {
-    auto it = e.find(key);
-    if (it == e.end()) return std::nullopt;
-    return std::string_view(it->second);
-}
-
 float float_or(const MapEntity& e, std::string_view key, float fallback) {
-    auto v = value_of(e, key);
+    auto v = entity_value(e, key);
     if (!v) return fallback;
     auto f = parse_entity_float(*v);
     return f && std::isfinite(*f) ? *f : fallback;
 }
 
 std::uint32_t spawnflags_of(const MapEntity& e) {
-    auto v = value_of(e, "spawnflags");
+    auto v = entity_value(e, "spawnflags");
     if (!v) return 0;
     auto f = parse_entity_float(*v);
     return f ? saturating_cast<std::uint32_t>(*f) : 0;
@@ -118,7 +112,7 @@ void apply_water_currents(std::span<const WaterCurrent> currents, const Collisio
 Result<std::vector<WaterCurrent>> build_water_currents(std::span<const MapEntity> entities,
                                                        const CollisionWorld& world) {
     auto is_node = [](const MapEntity& e) {
-        auto c = value_of(e, "classname");
+        auto c = entity_value(e, "classname");
         return c && *c == "info_grav_pathnode";
     };
     std::vector<WaterCurrent> out;
@@ -132,15 +126,15 @@ Result<std::vector<WaterCurrent>> build_water_currents(std::span<const MapEntity
             if (std::find(visited.begin(), visited.end(), *at) != visited.end()) return Error("Cyclic gravity path");
             visited.push_back(*at);
             const MapEntity& e = entities[*at];
-            auto origin_text = value_of(e, "origin");
+            auto origin_text = entity_value(e, "origin");
             auto origin = origin_text ? parse_entity_vector(*origin_text) : std::nullopt;
             if (!origin) return Error("Missing current origin");
             current.nodes.push_back({*origin, float_or(e, "speed", 100.0f), float_or(e, "radius", 256.0f),
                                      float_or(e, "maxspeed", 200.0f), true});
             at.reset();
-            if (auto target = value_of(e, "target")) {
+            if (auto target = entity_value(e, "target")) {
                 for (std::size_t i = 0; i < entities.size(); ++i) {
-                    auto name = value_of(entities[i], "targetname");
+                    auto name = entity_value(entities[i], "targetname");
                     if (is_node(entities[i]) && name && *name == *target) {
                         at = i;
                         break;

@@ -1,22 +1,21 @@
 #include "main/dispatch.hpp"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
 #include <variant>
 
+#include <fmt/core.h>
+
 #include "main/folders.hpp"
 #include "main/mode_options.hpp"
 #include "main/window_modes.hpp"
+#include "viewer/session.hpp"
 
 namespace orr {
 
 namespace {
-
-// The window entry of the game session; the session itself comes later.
-Task<Result<void>> game_session_entry(platform::Shell&) {
-    co_return Error("The game session is not built yet");
-}
 
 Result<void> run_level_check(const CheckCommand& check, AssetPack pack) {
     if (const auto* sync = std::get_if<SyncCheckEntry>(&check.entry)) return (*sync)(pack);
@@ -28,21 +27,56 @@ Result<void> run_level_check(const CheckCommand& check, AssetPack pack) {
                            [shared, entry](platform::Shell& shell) { return entry(*shared, shell); });
 }
 
+// The launch values the session entry takes over at its first resume.
+struct SessionLaunch {
+    LaunchOptions options;
+    AssetPack pack;
+};
+
+Result<void> run_game_session(LaunchOptions options, AssetPack pack) {
+    const std::vector<std::string> maps = list_map_names(pack);
+    if (std::find(maps.begin(), maps.end(), options.map) == maps.end()) {
+        return Error(fmt::format("Unknown map '{}'; use --list", options.map));
+    }
+    auto launch = std::make_shared<SessionLaunch>(SessionLaunch{std::move(options), std::move(pack)});
+    return run_window_mode("Viewer", [launch](platform::Shell& shell) {
+        return run_viewer(std::move(launch->options), std::move(launch->pack), shell);
+    });
+}
+
 }  // namespace
 
 Error mode_not_built(std::string_view mode) { return Error("Mode " + std::string(mode) + " is not built yet"); }
+
+DispatchRoute dispatch_route(const LaunchOptions& options) {
+    if (options.mode == "campaign-playtest") return DispatchRoute::CampaignPlaytest;
+    if (options.level_check) return DispatchRoute::LevelCheck;
+    if (is_early_mode(options.mode)) return DispatchRoute::EarlyMode;
+    if (options.audio_capture && (!options.frames || options.no_audio)) return DispatchRoute::AudioCaptureRefused;
+    if (options.mode == "list") return DispatchRoute::List;
+    if (options.mode == DEFAULT_MODE) return DispatchRoute::View;
+    return DispatchRoute::OtherMode;
+}
 
 Result<void> run_chosen_mode(LaunchOptions options) {
     // Before the data folder is touched.
     if (options.capture && !options.frames) return Error("--capture requires --frames");
     AssetPack pack = TRY(open_game_data(options.data_dir));
-    if (options.mode == "campaign-playtest") return mode_not_built(options.mode);
-    if (options.level_check) return run_level_check(*options.level_check, std::move(pack));
-    if (is_early_mode(options.mode)) return mode_not_built(options.mode);
-    if (options.audio_capture && (!options.frames || options.no_audio)) {
-        return Error("--audio-capture requires --frames and enabled audio");
+    switch (dispatch_route(options)) {
+        case DispatchRoute::LevelCheck:
+            return run_level_check(*options.level_check, std::move(pack));
+        case DispatchRoute::AudioCaptureRefused:
+            return Error("--audio-capture requires --frames and enabled audio");
+        case DispatchRoute::List:
+            for (const std::string& map : list_map_names(pack)) fmt::print("{}\n", map);
+            return ok();
+        case DispatchRoute::View:
+            return run_game_session(std::move(options), std::move(pack));
+        case DispatchRoute::CampaignPlaytest:
+        case DispatchRoute::EarlyMode:
+        case DispatchRoute::OtherMode:
+            break;
     }
-    if (options.mode == DEFAULT_MODE) return run_window_mode("Viewer", game_session_entry);
     return mode_not_built(options.mode);
 }
 

@@ -12,6 +12,21 @@ namespace orr {
 // The failure of a mode whose code does not exist yet.
 Error mode_not_built(std::string_view mode);
 
+// Where the options lead once the asset pack is open; the first rule that
+// applies decides.
+enum class DispatchRoute {
+    CampaignPlaytest,
+    LevelCheck,
+    // A mode of the group matched before the audio-capture rule.
+    EarlyMode,
+    AudioCaptureRefused,
+    List,
+    View,
+    // Any other mode of the second group.
+    OtherMode,
+};
+DispatchRoute dispatch_route(const LaunchOptions& options);
+
 Result<void> run_chosen_mode(LaunchOptions options);
 
 }  // namespace orr

@@ -53,9 +53,12 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
         {{"--data", missing, "--capture", "x.png"}, 1, "Orrimond: --capture requires --frames\n"},
         {{"--data", missing, "--capture", "x.png", "--frames", "2"}, 1,
          "Orrimond: Cannot read game data at " + missing + ". Pass --data <base folder>.: No such file or directory\n"},
-        {{"--data", demo, "--list"}, 1, "Orrimond: Mode list is not built yet\n"},
+        {{"--data", demo, "--validate-all"}, 1, "Orrimond: Mode validate is not built yet\n"},
+        {{"--data", demo, "--inspect"}, 1, "Orrimond: Mode inspect is not built yet\n"},
+        // The map is checked against the pack before the session's window opens.
+        {{"--data", demo, "--map", "nowhere"}, 1, "Orrimond: Unknown map 'nowhere'; use --list\n"},
         {{"--data", demo, "--movie", "ending"}, 1, "Orrimond: Mode story-movie is not built yet\n"},
-        {{"--data", demo, "--campaign-playtest", "--list"}, 1, "Orrimond: Mode list is not built yet\n"},
+        {{"--data", demo, "--campaign-playtest", "--inspect"}, 1, "Orrimond: Mode inspect is not built yet\n"},
         {{"--data", demo, "--list", "--campaign-playtest"}, 1, "Orrimond: Mode campaign-playtest is not built yet\n"},
         // Early modes run before the audio capture rule; the others after it.
         {{"--data", demo, "--audio-capture", "a.wav", "--gym-check"}, 1, "Orrimond: Mode gym is not built yet\n"},
@@ -74,6 +77,13 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
         EXPECT_EQ(r.err, c.err) << shown;
         EXPECT_EQ(r.out, "") << shown;
     }
+}
+
+TEST_F(OrrimondRun, ListPrintsThePackMaps) {
+    test::ProgramRun r = run({"--data", ORR_DEMO_DATA, "--list", "--map", "nowhere"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, "demo\n");
+    EXPECT_EQ(r.err, "");
 }
 
 TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {

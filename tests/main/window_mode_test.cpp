@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "assets/asset_pack.hpp"
 #include "main/dispatch.hpp"
@@ -124,11 +128,59 @@ TEST(WindowModesDeathTest, AFailingLevelCheckIsLabelledWithItsOption) {
                 "^--wchess1-coop-route-check failed: gate stayed shut\n$");
 }
 
-TEST(WindowModes, TheGameSessionEntryFailsThroughItsWindow) {
-    const std::filesystem::path cwd = std::filesystem::temp_directory_path();
-    test::ProgramRun r = test::run_program(ORRIMOND_EXE, {"--data", ORR_DEMO_DATA}, cwd);
+// The executable's game session over the generated demo pack, each run in a
+// scratch working folder.
+class GameSessionRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        cwd_ = std::filesystem::temp_directory_path() /
+               ("orrimond-session-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(cwd_);
+        std::filesystem::create_directories(cwd_);
+    }
+    void TearDown() override { std::filesystem::remove_all(cwd_); }
+    test::ProgramRun run(std::vector<std::string> extra, std::vector<std::string> env = {}) {
+        std::vector<std::string> args{"--data", ORR_DEMO_DATA, "--map", "demo", "--no-audio"};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return test::run_program(ORRIMOND_EXE, args, cwd_, env);
+    }
+    std::filesystem::path cwd_;
+};
+
+constexpr std::string_view END_LINES =
+    "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"
+    "Weapon actions: 0 emitted, 0 impacts\nViewer closed cleanly. Data folder: ";
+
+TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
+    test::ProgramRun r = run({"--frames", "30"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, std::string(END_LINES) + ORR_DEMO_DATA + "\n");
+}
+
+TEST_F(GameSessionRun, CaptureWritesAPngOfTheLastFrame) {
+    test::ProgramRun r = run({"--frames", "30", "--capture", "out.png"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::ifstream png(cwd_ / "out.png", std::ios::binary);
+    std::string magic(8, '\0');
+    png.read(magic.data(), 8);
+    EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8));
+}
+
+TEST_F(GameSessionRun, TheFrameProfileReportIsWrittenAtTheFrameLimit) {
+    test::ProgramRun r = run({"--frames", "40"}, {"ORRIMOND_FRAME_PROFILE=profile"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string report = test::slurp(cwd_ / "profile" / "demo.json");
+    EXPECT_NE(report.find("\"frame_cpu\""), std::string::npos) << report;
+    EXPECT_NE(report.find("\"samples\": 10"), std::string::npos) << report;
+}
+
+TEST_F(GameSessionRun, FailuresPrintTheViewerLineAndExitWithOne) {
+    std::ofstream(cwd_ / "blocker") << "a file, not a folder";
+    test::ProgramRun r = run({"--frames", "2", "--capture", "blocker/out.png"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "Viewer failed: The game session is not built yet\n");
+    EXPECT_EQ(r.err.rfind("Viewer failed: ", 0), 0u) << r.err;
     EXPECT_EQ(r.out, "");
 }
 

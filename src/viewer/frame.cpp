@@ -1,0 +1,302 @@
+#include "viewer/frame.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <fmt/core.h>
+
+#include "core/error_format.hpp"
+#include "core/file_io.hpp"
+#include "platform/png.hpp"
+#include "platform/shell.hpp"
+#include "ui/ui_layout.hpp"
+#include "viewer/notices.hpp"
+
+namespace orr {
+
+namespace {
+
+glm::vec2 screen_of(const platform::Shell& shell) {
+    const glm::uvec2 size = shell.screen_size();
+    return {static_cast<float>(size.x), static_cast<float>(size.y)};
+}
+
+// The body's time accumulator and latched presses join here when the walking
+// player is built; menus, pause toggles and focus changes clear them.
+void clear_body_step_state(ViewerState&) {}
+
+bool console_character(char32_t c) { return c == U'`' || c == U'\u00AC' || c == U'~'; }
+
+}  // namespace
+
+float clamp_frame_time(float raw) {
+    if (!(raw > 0.0f)) return 0.0f;
+    return std::min(raw, MAX_FRAME_TIME);
+}
+
+float world_time_of(float frame_time, const Stats& stats) {
+    const float w = frame_time - stats.power_timers[2];
+    return w > 0.0f ? w : 0.0f;
+}
+
+std::string visit_key_of(const std::string& map, const std::optional<std::string>&) { return map + "$first"; }
+
+FrameTopOutcome frame_top_until_menu(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    if (frame_profile_enabled()) s.frame_zone_start = ProfileClock::now();
+    s.frame_started = true;
+
+    s.focused = shell.focused();
+    update_input_devices(s.input, s.preferences, shell, s.focused);
+
+    s.ui_holds_input = s.level_picker_open || s.inventory_open || s.console.open || s.paused;
+    s.interface_copy = s.interface_values();
+
+    if (s.input.controller_disconnected) {
+        s.paused = true;
+        show_notice(s.hud, std::string(CONTROLLER_DISCONNECTED_NOTICE));
+    }
+    if (shell.quit_requested()) return FrameTopOutcome::CloseRequested;
+
+    if (s.focused && !s.console.open) {
+        const platform::InputState& keys = shell.input();
+        if (key_pressed(s.input, keys, platform::keys::ESCAPE) || pad_pressed(s.input, PAD_START)) {
+            if (!s.level_picker_open && !s.inventory_open) open_menu_page(s.menus, MENU_MAIN_PAGE, s.preferences);
+        } else if (key_pressed(s.input, keys, platform::keys::F1 + 2)) {
+            s.level_picker_open = false;
+            s.inventory_open = false;
+            open_menu_page(s.menus, MENU_HELP_PAGE, s.preferences);
+        }
+    }
+    return s.menus.open_page ? FrameTopOutcome::MenuTakesOver : FrameTopOutcome::Play;
+}
+
+void frame_top_rest(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    s.raw_frame_time = shell.frame_time();
+    s.frame_time = clamp_frame_time(s.raw_frame_time);
+    s.world_time = world_time_of(s.frame_time, s.stats);
+
+    if (s.stats.power_timers[0] > 0.0f) {
+        s.running_power = 0;
+    } else if (s.stats.power_timers[1] > 0.0f) {
+        s.running_power = 1;
+    } else if (s.stats.invisible > 0.0f) {
+        s.running_power = 2;
+    } else {
+        s.running_power.reset();
+    }
+
+    s.visit_key = visit_key_of(s.map_name(), s.entrance);
+
+    s.focused = shell.focused();
+    if (!s.focused && s.had_focus) {
+        s.paused = true;
+        clear_body_step_state(s);
+        swallow_held_inputs(s.input, shell.input());
+    }
+    s.had_focus = s.focused;
+
+    s.typed = std::u32string(shell.input().typed());
+    s.console_key = s.focused && (key_pressed(s.input, shell.input(), platform::keys::GRAVE) ||
+                                  std::any_of(s.typed.begin(), s.typed.end(), console_character));
+    s.console_toggle = s.console_key || s.console.open;
+
+    s.level_switch_pending = false;
+    if (s.pending_level_choice) {
+        // Carried out by the level switch once level changes are built.
+        s.pending_level_choice.reset();
+        s.campaign_finished = false;
+        s.level_switch_pending = true;
+    }
+}
+
+Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    swallow_held_inputs(s.input, shell.input());
+    release_mouse_look(s.mouse_look, shell);
+    s.help_until = 0.0;
+    clear_body_step_state(s);
+    co_await next_frame();
+    Task<MenuAction> menu = run_menu(s.menus, s.preferences, s.input, shell, s.ui);
+    const MenuAction action = co_await menu;
+    if (action.kind == MenuActionKind::Quit) co_return MenuOutcome::Quit;
+    if (action.kind == MenuActionKind::Resume) s.paused = false;
+    clear_body_step_state(s);
+    swallow_held_inputs(s.input, shell.input());
+    co_await next_frame();
+    // The zone spans the menu's frames, not a game frame: it is not sampled.
+    s.frame_zone_start.reset();
+    s.frame_started = false;
+    co_return MenuOutcome::Resumed;
+}
+
+void apply_interface_keys(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    if (!s.focused || s.console.open) return;
+    const platform::InputState& keys = shell.input();
+    auto action = [&](std::string_view name) { return action_pressed(s.input, keys, s.preferences, name); };
+
+    if (key_pressed(s.input, keys, platform::keys::ESCAPE) || pad_pressed(s.input, PAD_START | PAD_B)) {
+        if (s.inventory_open) {
+            s.inventory_open = false;
+        } else if (s.level_picker_open) {
+            s.level_picker_open = false;
+        }
+    }
+    if (action("Choose level")) {
+        s.level_picker_open = !s.level_picker_open;
+        s.inventory_open = false;
+        s.help_until = 0.0;
+    }
+    if (action("Inventory")) {
+        s.inventory_open = !s.inventory_open;
+        s.level_picker_open = false;
+        s.help_until = 0.0;
+        clear_body_step_state(s);
+    }
+    if (action("Mute sound")) {
+        // Writing the sound settings file joins when the audio settings are built.
+        s.muted = !s.muted;
+    }
+    if (action("Help") || key_pressed(s.input, keys, platform::keys::F1)) {
+        if (!s.level_picker_open && !s.inventory_open) {
+            const double now = shell.clock();
+            s.help_until = s.help_until > now ? 0.0 : now + HELP_SHOWN_SECONDS;
+        }
+    }
+    if (key_pressed(s.input, keys, platform::keys::F1 + 1)) s.fullbright = !s.fullbright;
+    if (action("Change view") && !s.level_picker_open && !s.inventory_open) s.third_person = !s.third_person;
+    if (action("Pause")) {
+        s.paused = !s.paused;
+        clear_body_step_state(s);
+    } else if (s.paused && !s.level_picker_open && !s.inventory_open &&
+               (mouse_pressed(s.input, keys, platform::MouseButton::Left) || pad_pressed(s.input, PAD_A))) {
+        const glm::vec2 at = keys.mouse_position();
+        const glm::uvec2 size = shell.screen_size();
+        if (at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(size.x) && at.y < static_cast<float>(size.y)) {
+            s.paused = false;
+            clear_body_step_state(s);
+        }
+    }
+}
+
+void update_held_state_and_mouse_look(ViewerState& s) {
+    s.mouse_look.sensitivity = s.preferences.sensitivity;
+    s.mouse_look.invert_pitch = s.preferences.invert_mouse;
+    const bool grab = s.focused && !s.paused && !s.level_picker_open && !s.inventory_open && !s.console.open &&
+                      s.stats.alive();
+    update_mouse_look(s.mouse_look, *s.shell, grab, s.view_yaw, s.view_pitch);
+}
+
+void draw_overlay(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    platform::Gpu& gpu = shell.gpu();
+    gpu.set_camera(platform::Camera2d{});
+    const glm::vec2 screen = screen_of(shell);
+    if (!s.paused && !s.inventory_open && !s.console.open && s.stats.alive()) {
+        draw_notice(gpu, screen, s.hud.notice, s.ui);
+    }
+    if (s.paused) draw_pause_header(gpu, screen, s.ui, RESUME_SUBTITLE);
+}
+
+void close_frame_zone(ViewerState& s) {
+    s.frame_started = false;
+    if (!s.frame_zone_start) return;
+    const double ms = elapsed_milliseconds(*s.frame_zone_start, ProfileClock::now());
+    s.frame_zone_start.reset();
+    profile_zone(FRAME_CPU_ZONE, ms);
+}
+
+std::optional<std::string> screenshot_path(std::string_view map, std::uint64_t frame_count) {
+    if (!is_plain_file_name(map)) return std::nullopt;
+    return fmt::format("{}/{}-{}.png", SCREENSHOT_FOLDER, map, frame_count);
+}
+
+Result<FrameOutcome> frame_end(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    if (!s.play_active()) s.frame_zone_start.reset();
+    close_frame_zone(s);
+    ++s.frame_count;
+
+    if (key_pressed(s.input, shell.input(), platform::keys::F12)) {
+        // A screenshot that cannot be written must not end the game and lose it.
+        const std::optional<std::string> path = screenshot_path(s.map_name(), s.frame_count);
+        Result<void> written = path ? platform::capture_screenshot_png(shell.gpu(), *path)
+                                    : Result<void>(Error("The map name cannot name a file"));
+        if (!written) {
+            fmt::print(stderr, "Screenshot failed: {:#}\n", written.error());
+            show_notice(s.hud, std::string(SCREENSHOT_FAILED_NOTICE));
+        }
+    }
+
+    if (s.options.frames && s.frame_count >= *s.options.frames) {
+        TRY(write_frame_profile(s.map_name()));
+        if (s.options.capture) TRY(platform::capture_screenshot_png(shell.gpu(), *s.options.capture));
+        return FrameOutcome::EndSession;
+    }
+
+    if (s.interface_values() != s.interface_copy) swallow_held_inputs(s.input, shell.input());
+    return FrameOutcome::Continue;
+}
+
+Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
+    for (;;) {
+        s.trace(FrameStep::FrameTop);
+        const FrameTopOutcome top = frame_top_until_menu(s);
+        if (top == FrameTopOutcome::CloseRequested) co_return FrameOutcome::EndSession;
+        if (top == FrameTopOutcome::Play) break;
+        s.trace(FrameStep::PauseMenu);
+        Task<MenuOutcome> menu = run_pause_menu_frames(s);
+        const MenuOutcome outcome = co_await menu;
+        if (outcome == MenuOutcome::Quit) co_return FrameOutcome::EndSession;
+    }
+    frame_top_rest(s);
+
+    // Steps whose subsystems are not built yet keep their place in the order.
+    s.trace(FrameStep::SaveKeys);
+    s.trace(FrameStep::Console);
+    s.trace(FrameStep::QuickLoad);
+    s.trace(FrameStep::InterfaceKeys);
+    apply_interface_keys(s);
+    s.trace(FrameStep::HeldStateAndMouseLook);
+    update_held_state_and_mouse_look(s);
+    s.trace(FrameStep::NoticeCountDown);
+    count_down_notice(s.hud.notice, s.frame_time);
+    s.trace(FrameStep::ToySelection);
+    s.trace(FrameStep::RetryAndRecovery);
+    s.trace(FrameStep::WalkingPlayer);
+    s.trace(FrameStep::LevelPicker);
+    s.trace(FrameStep::CheshireGuide);
+    s.trace(FrameStep::Story);
+    s.trace(FrameStep::SecondSchool);
+    s.trace(FrameStep::GameUpdate);
+    s.trace(FrameStep::FrameView);
+    s.trace(FrameStep::SceneDraw);
+    s.shell->gpu().clear({0.0f, 0.0f, 0.0f, 1.0f});
+    s.trace(FrameStep::Overlay);
+    draw_overlay(s);
+    s.trace(FrameStep::EndOfFrameSaves);
+    s.trace(FrameStep::FrameEnd);
+    Result<FrameOutcome> end = frame_end(s);
+    if (s.hooks.on_frame_end) s.hooks.on_frame_end(s);
+    if (!end) co_return end.error();
+    if (*end == FrameOutcome::EndSession) co_return FrameOutcome::EndSession;
+    s.trace(FrameStep::WaitForNextFrame);
+    co_await next_frame();
+    co_return FrameOutcome::Continue;
+}
+
+Result<void> run_end_sequence(ViewerState& s) {
+    if (s.frame_zone_start) close_frame_zone(s);
+    fmt::print("World interactions: {} uses, {} exit/teleport contacts\n", s.counters.world_uses,
+               s.counters.world_contacts);
+    fmt::print("NPC greetings: {}\n", s.counters.npc_greetings);
+    fmt::print("Weapon actions: {} emitted, {} impacts\n", s.counters.weapon_actions, s.counters.weapon_impacts);
+    fmt::print("Viewer closed cleanly. Data folder: {}\n", s.pack.root.string());
+    std::fflush(stdout);
+    return ok();
+}
+
+}  // namespace orr

@@ -1,0 +1,56 @@
+// One game frame and its parts: the frame top, the interface keys, the
+// overlay, the frame end and the end sequence of the session.
+#pragma once
+
+#include "core/error.hpp"
+#include "core/task.hpp"
+#include "viewer/viewer_state.hpp"
+
+namespace orr {
+
+inline constexpr float MAX_FRAME_TIME = 0.05f;
+inline constexpr std::string_view CONTROLLER_DISCONNECTED_NOTICE =
+    "Controller disconnected / reconnect or use keyboard and mouse";
+inline constexpr std::string_view RESUME_SUBTITLE = "P or click to resume";
+inline constexpr std::string_view SCREENSHOT_FOLDER = "private/screenshots";
+inline constexpr std::string_view SCREENSHOT_FAILED_NOTICE = "Screenshot could not be saved";
+inline constexpr double HELP_SHOWN_SECONDS = 8.0;
+
+enum class FrameOutcome { Continue, EndSession };
+
+// The raw frame time clamped to 0..0.05 s (NaN counts as 0).
+float clamp_frame_time(float raw);
+// The frame time less the time-stop power's remaining time, not below 0.
+float world_time_of(float frame_time, const Stats& stats);
+// "{map}${first|return}"; without a campaign table every entry is "first".
+std::string visit_key_of(const std::string& map, const std::optional<std::string>& entrance);
+
+enum class FrameTopOutcome { Play, CloseRequested, MenuTakesOver };
+// Frame top up to the pause-menu decision.
+FrameTopOutcome frame_top_until_menu(ViewerState& s);
+// Frame top after it: frame time, visit key, focus loss, typing, pending choices.
+void frame_top_rest(ViewerState& s);
+
+enum class MenuOutcome { Resumed, Quit };
+// The frames the pause menu takes over, ending with the wait after its action.
+Task<MenuOutcome> run_pause_menu_frames(ViewerState& s);
+
+void apply_interface_keys(ViewerState& s);
+void update_held_state_and_mouse_look(ViewerState& s);
+void draw_overlay(ViewerState& s);
+
+// Closes the "frame_cpu" zone and records its sample when it has a start.
+void close_frame_zone(ViewerState& s);
+// EndSession when the frame limit was reached.
+Result<FrameOutcome> frame_end(ViewerState& s);
+
+// The screenshot path for the F12 key, or nothing for a map name that is not
+// one plain file name.
+std::optional<std::string> screenshot_path(std::string_view map, std::uint64_t frame_count);
+
+Task<Result<FrameOutcome>> run_game_frame(ViewerState& s);
+
+// The normal end of a running session: profile zone, summary lines.
+Result<void> run_end_sequence(ViewerState& s);
+
+}  // namespace orr

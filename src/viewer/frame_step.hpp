@@ -1,0 +1,55 @@
+// The steps of one game frame, in their order, and what a session reports to
+// an observer (tests trace the steps each frame runs).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+namespace orr {
+
+enum class FrameStep : std::uint8_t {
+    FrameTop,
+    SaveKeys,
+    Console,
+    QuickLoad,
+    InterfaceKeys,
+    HeldStateAndMouseLook,
+    NoticeCountDown,
+    ToySelection,
+    RetryAndRecovery,
+    WalkingPlayer,
+    LevelPicker,
+    CheshireGuide,
+    Story,
+    SecondSchool,
+    GameUpdate,
+    FrameView,
+    SceneDraw,
+    Overlay,
+    EndOfFrameSaves,
+    FrameEnd,
+    WaitForNextFrame,
+    // A frame the pause menu takes over instead of the steps after the frame top.
+    PauseMenu,
+};
+
+inline constexpr std::array<std::string_view, 22> FRAME_STEP_NAMES{
+    "frame top", "save keys", "console", "quick load", "interface keys", "held state and mouse look",
+    "notice count-down", "toy selection", "retry and recovery", "walking player", "level picker",
+    "Cheshire guide", "story", "second school", "game update", "frame view", "scene draw", "overlay",
+    "end-of-frame saves", "frame end", "wait for the next frame", "pause menu",
+};
+
+constexpr std::string_view frame_step_name(FrameStep step) { return FRAME_STEP_NAMES[static_cast<std::size_t>(step)]; }
+
+struct ViewerState;
+
+struct ViewerHooks {
+    std::function<void(FrameStep)> on_step;
+    // After the frame end's own work, before the wait.
+    std::function<void(const ViewerState&)> on_frame_end;
+};
+
+}  // namespace orr

@@ -1,0 +1,135 @@
+#include "viewer/start/start_up.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fmt/core.h>
+
+#include "core/error_format.hpp"
+#include "platform/shell.hpp"
+#include "ui/ui_layout.hpp"
+#include "viewer/notices.hpp"
+
+namespace orr {
+
+namespace {
+
+Error not_built(std::string_view what) { return Error(std::string(what) + " is not built yet"); }
+
+Result<MapScene> load_map_scene(AssetPack& pack, const std::string& map) {
+    const std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, "maps/" + map + ".bsp"));
+    BspMap parsed = TRY(parse_bsp_map(bytes));
+    return MapScene{std::move(parsed)};
+}
+
+}  // namespace
+
+bool staged_preview(const LaunchOptions& o) {
+    return o.npc_preview || o.combat_preview || o.larva_preview || o.weapon_preview || o.hud_preview ||
+           o.shelf_preview || o.start_at.has_value() || o.story_preview.has_value();
+}
+
+std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names) {
+    std::vector<ChapterEntry> entries;
+    for (std::size_t i = 0; i < map_names.size(); ++i) entries.push_back({map_names[i], i, std::nullopt});
+    return entries;
+}
+
+Stats start_stats(const LaunchOptions& options, std::string_view, const std::optional<std::string>&) {
+    Stats stats;
+    if (options.weapon_preview || options.hud_preview) {
+        stats.owned.fill(true);
+        stats.sanity = options.weapon_preview ? 100.0f : 64.0f;
+        stats.will = options.weapon_preview ? 100.0f : 38.0f;
+    }
+    stats.difficulty = options.difficulty;
+    return stats;
+}
+
+void draw_loading_frame(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    update_menu_screen(s.menus, shell, s.ui);
+    const glm::uvec2 size = shell.screen_size();
+    const glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
+    draw_loading_caption(shell.gpu(), screen, s.ui, LOADING_CAPTION, screen.y - 70.0f);
+}
+
+Task<Result<StartOutcome>> start_session(ViewerState& s) {
+    platform::Shell& shell = *s.shell;
+    const LaunchOptions& o = s.options;
+    shell.prevent_quit();
+
+    if (o.coop) co_return not_built("The co-op session");
+    s.ui = load_ui_assets();
+    if (o.frames && std::getenv(std::string(PRESENTATION_CHECK_ENV).c_str())) {
+        co_return not_built("The presentation check");
+    }
+    s.menus = build_menu_set();
+    s.preferences = load_preferences();
+    s.input = GameInput{};
+    apply_window_preferences(s.preferences, shell);
+
+    draw_loading_frame(s);
+    co_await next_frame();
+
+    s.saves_allowed = !staged_preview(o);
+    s.saves_dir = o.saves_dir;
+    s.saves_dir_given = o.saves_given;
+    s.map_list = list_map_names(s.pack);
+    if (o.audio_capture) co_return not_built("Audio capture");
+    s.muted = false;
+    s.start_from_village = o.new_game && o.map == VILLAGE_MAP;
+
+    if (o.load) {
+        if (!s.saves_allowed) co_return Error("Save loading is unavailable in a staged preview");
+        co_return not_built("Save loading");
+    }
+    // Without a map, a new game or a frame limit the front end would choose;
+    // until it exists the launch options' map is played.
+
+    close_menu(s.menus);
+    s.menus.status_line.clear();
+
+    draw_loading_frame(s);
+    co_await next_frame();
+
+    s.chapter_entries = build_chapter_entries(s.map_list);
+    const auto found = std::find(s.map_list.begin(), s.map_list.end(), o.map);
+    if (found == s.map_list.end()) co_return Error("Map not found");
+    s.current_map_index = static_cast<std::size_t>(found - s.map_list.begin());
+
+    Result<MapScene> scene = load_map_scene(s.pack, o.map);
+    if (!scene) co_return scene.error();
+    s.map_scene = std::move(*scene);
+    s.console = create_console();
+    s.entrance = o.entry;
+    s.stats = start_stats(o, o.map, s.entrance);
+    s.hud = load_hud_assets();
+
+    s.spawn_point = resolve_spawn_point(s.map_scene->map, s.entrance);
+    if (o.start_at) s.spawn_point.position = Vec3(o.start_at->x, o.start_at->y, o.start_at->z + 48.0f);
+    s.free_flight = o.fly;
+
+    s.third_person = true;
+    s.paused = false;
+    s.level_picker_open = false;
+    s.inventory_open = false;
+    s.fullbright = false;
+    s.pending_level_choice.reset();
+    s.pending_film.reset();
+    s.warning_line.clear();
+    s.had_focus = true;
+    release_mouse_look(s.mouse_look, shell);
+    s.campaign_finished = false;
+    s.progress_to_keep = true;
+
+    if (s.saves_allowed && s.start_from_village && !o.frames) {
+        const Error film = not_built("Film playback");
+        fmt::print(stderr, "Opening film unavailable: {:#}\n", film);
+        show_notice(s.hud, std::string(OPENING_FILM_NOTICE));
+    }
+    co_return StartOutcome::FirstFrame;
+}
+
+}  // namespace orr

@@ -1,0 +1,153 @@
+// Everything the game session owns, in one record that lives in the session
+// task: members are declared in the order the start-up fills them, so they
+// are dropped in the reverse order.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/asset_pack.hpp"
+#include "bsp/bsp_map.hpp"
+#include "bsp/map_entity_queries.hpp"
+#include "character/stats.hpp"
+#include "console/console.hpp"
+#include "frame_profile/frame_profile.hpp"
+#include "hud/hud.hpp"
+#include "input/game_input.hpp"
+#include "main/launch_options.hpp"
+#include "menu/menu_set.hpp"
+#include "preferences/mouse_look.hpp"
+#include "preferences/preferences.hpp"
+#include "ui/ui_assets.hpp"
+#include "viewer/frame_step.hpp"
+
+namespace orr {
+
+namespace platform {
+class Shell;
+}
+
+inline constexpr std::string_view FRAME_CPU_ZONE = "frame_cpu";
+
+// A map of the chapter chooser: its index in the map list and its start spot.
+struct ChapterEntry {
+    std::string map;
+    std::size_t map_index = 0;
+    std::optional<std::string> start_spot;
+};
+
+// The loaded map. The renderer's and the collision world's set-up join it
+// when they are built.
+struct MapScene {
+    BspMap map;
+};
+
+struct PendingLevelChoice {
+    std::size_t map_index = 0;
+    std::optional<std::string> entrance;
+};
+
+// The four interface values compared between frame top and frame end.
+struct InterfaceCopy {
+    bool level_picker_open = false;
+    bool inventory_open = false;
+    bool console_open = false;
+    bool paused = false;
+    bool operator==(const InterfaceCopy&) const = default;
+};
+
+// Counters the end of the session reports; their owners (world, roster,
+// player character) keep them once those are built.
+struct SessionCounters {
+    std::uint64_t world_uses = 0;
+    std::uint64_t world_contacts = 0;
+    std::uint64_t npc_greetings = 0;
+    std::uint64_t weapon_actions = 0;
+    std::uint64_t weapon_impacts = 0;
+};
+
+struct ViewerState {
+    ViewerState(LaunchOptions launch, AssetPack asset_pack, platform::Shell& window)
+        : options(std::move(launch)), pack(std::move(asset_pack)), shell(&window) {}
+    ViewerState(const ViewerState&) = delete;
+    ViewerState& operator=(const ViewerState&) = delete;
+
+    // Configuration and services.
+    LaunchOptions options;
+    AssetPack pack;
+    platform::Shell* shell;
+    ViewerHooks hooks;
+    UiAssets ui;
+    MenuSet menus;
+    Preferences preferences;
+    GameInput input;
+    std::string saves_dir;
+    bool saves_dir_given = false;
+    std::vector<std::string> map_list;
+    bool muted = false;
+
+    // The level being played.
+    std::vector<ChapterEntry> chapter_entries;
+    std::size_t current_map_index = 0;
+    std::optional<MapScene> map_scene;
+    Console console;
+    std::optional<std::string> entrance;
+    Stats stats;
+    Hud hud;
+    SessionCounters counters;
+
+    // Bookkeeping across frames.
+    SpawnPoint spawn_point;
+    std::optional<PendingLevelChoice> pending_level_choice;
+    std::optional<Difficulty> pending_film;
+    float raw_frame_time = 0.0f;
+    float frame_time = 0.0f;
+    float world_time = 0.0f;
+    std::optional<std::uint8_t> running_power;
+    std::string visit_key;
+    std::u32string typed;
+    std::optional<ProfileClock::time_point> frame_zone_start;
+    bool frame_started = false;
+    MouseLook mouse_look;
+    bool paused = false;
+    bool focused = true;
+    bool had_focus = true;
+    bool level_picker_open = false;
+    bool inventory_open = false;
+    bool console_key = false;
+    bool console_toggle = false;
+    bool ui_holds_input = false;
+    InterfaceCopy interface_copy;
+    // Shown until this shell clock value.
+    double help_until = 0.0;
+    float view_yaw = 0.0f;
+    float view_pitch = 0.0f;
+    bool third_person = true;
+    bool fullbright = false;
+    std::string warning_line;
+    std::uint64_t frame_count = 0;
+    // The frame top took a pending level choice or film: a level switch follows.
+    bool level_switch_pending = false;
+
+    // Session flags.
+    bool saves_allowed = true;
+    bool start_from_village = false;
+    bool progress_to_keep = false;
+    bool campaign_finished = false;
+    bool free_flight = false;
+
+    const std::string& map_name() const { return map_list[current_map_index]; }
+    // A stepped frame: the game runs this frame.
+    bool play_active() const {
+        return !paused && !level_picker_open && !inventory_open && !console.open && focused && !free_flight &&
+               stats.alive();
+    }
+    InterfaceCopy interface_values() const { return {level_picker_open, inventory_open, console.open, paused}; }
+    void trace(FrameStep step) const {
+        if (hooks.on_step) hooks.on_step(step);
+    }
+};
+
+}  // namespace orr

@@ -3,7 +3,9 @@ include(GoogleTest)
 # orr_test(NAME SOURCES ... LIBS ... [SANITIZE] [WINDOW])
 #   One GoogleTest executable; each of its tests becomes a ctest test at test time.
 #   SANITIZE: also built and run in the sanitizer tree (parsers, coroutines).
-#   WINDOW:   needs a display (scripts/test runs ctest under Xvfb).
+#   WINDOW:   needs a display (scripts/test runs ctest under Xvfb). Window tests
+#             run one at a time: they share one display, and a window that
+#             takes the focus would pause another test's session.
 # The sanitizer tree builds only SANITIZE tests (target `sanitize_tests`).
 if(NOT TARGET sanitize_tests)
   add_custom_target(sanitize_tests)
@@ -24,7 +26,11 @@ function(orr_test name)
   if(T_WINDOW)
     list(APPEND labels window)
   endif()
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS "${labels}")
+  set(properties LABELS "${labels}")
+  if(T_WINDOW)
+    list(APPEND properties RESOURCE_LOCK display)
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ${properties})
 endfunction()
 
 # Adds every direct sub-folder of the current folder that has a CMakeLists.txt,

@@ -1,0 +1,172 @@
+// The render world of a loaded map: its surfaces merged into draw batches by
+// model and shader, the lightmaps packed into one atlas, decorations, camera
+// portals, the sky camera and the world program table. It owns the parsed map
+// and the collision world, so whoever holds it holds the whole loaded map.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "bsp/bsp_map.hpp"
+#include "collision/collision_world.hpp"
+#include "core/error.hpp"
+#include "core/math.hpp"
+#include "materials/material.hpp"
+#include "platform/gpu.hpp"
+#include "render/brush_models.hpp"
+#include "render/camera_portal/camera_portal.hpp"
+#include "render/draw_stages.hpp"
+#include "render/model_motion.hpp"
+#include "render/world_program.hpp"
+#include "render_fx/render_fx.hpp"
+
+namespace orr {
+
+struct AssetPack;
+
+inline constexpr std::size_t LIGHTMAP_SIZE = 128;
+inline constexpr std::size_t ATLAS_COLUMNS = 8;
+inline constexpr std::size_t MAX_ATLAS_ROWS = 64;
+inline constexpr std::size_t BATCH_VERTEX_LIMIT = 60000;
+inline constexpr std::size_t BATCH_INDEX_LIMIT = 180000;
+
+struct BatchSurface {
+    std::uint64_t first_index = 0;
+    std::uint64_t end_index = 0;
+    std::uint64_t surface = 0;
+    Vec3 mins{0.0f};
+    Vec3 maxs{0.0f};
+};
+
+using VertexFrames = std::vector<std::vector<Vec3>>;
+
+struct BatchAnimation {
+    std::shared_ptr<const VertexFrames> frames;
+    float frame_rate = 0.0f;
+    Quat rotation = QUAT_IDENTITY;
+    Vec3 origin{0.0f};
+    float scale = 1.0f;
+};
+
+struct WorldBatch {
+    std::optional<std::uint64_t> entity_id;
+    std::vector<platform::Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+    const platform::Texture* mesh_texture = nullptr;
+    std::vector<platform::Vertex> base_vertices;
+    std::vector<std::uint16_t> base_indices;
+    std::vector<Vec3> normals;
+    std::vector<BatchSurface> surfaces;
+    std::vector<std::pair<std::string, float>> named_values;
+    std::vector<MaterialDeform> deforms;
+    std::vector<DrawStage> stages;
+    std::optional<ModelMotion> sky_motion;
+    std::optional<BatchAnimation> animation;
+    Vec3 bounds_min{0.0f};
+    Vec3 bounds_max{0.0f};
+    Vec3 centre{0.0f};
+    bool sky = false;
+    bool portal_sky = false;
+    std::uint8_t cull = 2;  // CullMode: 0 front, 1 back, 2 none
+};
+
+// What the environment script gives the renderer.
+struct MapEnvironment {
+    FogState fog;
+    float distance_fog = 0.0f;  // > 0 only with one unambiguous level
+};
+
+// A decorative model placed in the map.
+struct DecorationSurface {
+    std::string name;
+    std::vector<Vec2> texcoords;
+    std::vector<std::uint16_t> triangles;
+    std::shared_ptr<const VertexFrames> frames;
+    std::vector<std::pair<std::string, float>> named_values;
+};
+struct DecorationModel {
+    std::string folder;
+    std::map<std::string, std::string, std::less<>> skins;  // surface name (or "all") -> skin
+    float frame_rate = 0.0f;
+    std::vector<DecorationSurface> surfaces;
+};
+struct DecorationPlacement {
+    std::optional<std::uint64_t> id;
+    std::size_t entity = 0;  // index into the map's entity list
+    Quat rotation = QUAT_IDENTITY;
+    Vec3 origin{0.0f};
+    float scale = 1.0f;
+    bool culling = false;
+    std::shared_ptr<const DecorationModel> model;
+};
+struct MapDecorations {
+    std::vector<DecorationPlacement> placements;
+    std::uint64_t baked_duplicates_avoided = 0;
+    std::uint64_t scripted_props_deferred = 0;
+};
+
+using SkyPieceTable = std::map<std::string, ModelMotion, std::less<>>;
+
+// The neighbouring loaders the build calls; an absent one contributes nothing.
+struct RenderWorldServices {
+    std::function<Result<MapEnvironment>(AssetPack&, std::string_view map_name, const BspMap&, const MaterialTable&)>
+        load_map_environment;
+    std::function<Result<SkyPieceTable>(AssetPack&, const BspMap&, std::string_view map_name)> load_sky_pieces;
+    std::function<Result<MapDecorations>(AssetPack&, const BspMap&, std::string_view map_name)> spawn_map_decorations;
+    PortalServices portals;
+    std::span<const LevelEntityFilter> level_modules;
+    CampaignStartSpot campaign_start_spot;
+};
+
+struct RenderWorld {
+    std::vector<CameraPortal> camera_portals;
+    BspMap map;
+    CollisionWorld collision;
+    MapEnvironment environment;
+    std::vector<WorldBatch> batches;
+    std::vector<WorldProgram> programs;
+    std::vector<WorldProgram> distinct_programs;
+    std::vector<std::string> fallback_images;
+    std::vector<WorldBatch> sky_batches;
+    std::optional<ModelMotion> sky_camera_motion;
+    std::optional<Vec3> sky_origin;
+    SharedTexture lightmap_atlas;
+    std::optional<platform::Texture> sky_backdrop;
+    std::array<std::uint64_t, 4> draw_counters{};
+    std::uint64_t first_decoration_batch = 0;
+    Vec2 atlas_grid{8.0f, 1.0f};
+    std::uint64_t triangle_count = 0;
+    Quat sky_rotation = QUAT_IDENTITY;
+    bool bounds_test = true;
+};
+
+// RGBA texels of the atlas (1024 wide, rows x 128 high) and its row count.
+struct LightmapAtlasImage {
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t rows = 1;
+};
+Result<LightmapAtlasImage> build_lightmap_atlas_image(std::span<const std::uint8_t> lightmap_lump);
+
+// "*7" and "*+7" give 7; anything else, or a number at or past the count, none.
+std::optional<std::uint64_t> inline_model_number(std::string_view value, std::uint64_t model_count);
+std::string first_surface_shader_name(const BspMap& map, std::uint64_t surface);
+const Material* find_material_loosely(const Material* found, const MaterialTable& table, std::string_view name);
+bool material_needs_own_batch(const Material& material);
+std::uint64_t count_animated_batches(std::span<const WorldBatch> batches);
+
+Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name, BspMap map,
+                                       CollisionWorld collision, const RenderWorldServices& services);
+// Reads, parses and builds the collision world, then the render world.
+Result<RenderWorld> load_map_scene(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name,
+                                   std::uint8_t difficulty, const RenderWorldServices& services);
+
+}  // namespace orr

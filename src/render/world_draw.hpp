@@ -1,0 +1,75 @@
+// Drawing the render world: one model record at a time (culling, CPU vertex
+// work, back faces, stage uniforms) and the frame's passes (sky camera,
+// opaque, translucent) with the world-wide uniforms they share.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/math.hpp"
+#include "materials/material.hpp"
+#include "platform/gpu.hpp"
+#include "render/entity_transform.hpp"
+#include "render/render_world.hpp"
+
+namespace orr {
+
+enum DrawCounter : std::size_t { MODELS_CONSIDERED = 0, MODELS_CULLED = 1, TRIANGLES_SUBMITTED = 2, TRIANGLES_SAVED = 3 };
+
+struct PassVisibility {
+    std::int32_t cluster = -1;  // -1: the eye is outside the map
+    std::optional<std::vector<std::uint8_t>> visible_surfaces;
+    const Visibility* vis = nullptr;
+    bool bounds_test = false;
+    bool sky_backdrop = false;
+    std::array<std::uint64_t, 4> counters{};
+};
+
+// The view volume the model draw culls against; none means nothing is culled.
+void set_view_volume(std::optional<Mat4> view_projection);
+std::optional<Mat4> view_volume();
+
+struct WorldBox {
+    Vec3 min{0.0f};
+    Vec3 max{0.0f};
+};
+WorldBox model_world_bounds(Vec3 local_min, Vec3 local_max, const std::optional<EntityTransform>& entity, Vec3 offset);
+bool box_outside_view(const WorldBox& box);
+float evaluate_wave(const Wave& wave, float time);
+Vec3 deform_vertex(const MaterialDeform& deform, Vec3 position, Vec3 normal, Vec2 st, float time);
+void autosprite2_quad(std::span<platform::Vertex, 4> quad, Vec3 eye);
+// The stage's coordinates for one vertex: environment or vector generation, then its modifiers.
+Vec2 stage_texcoords(const MaterialStage& stage, Vec2 base, Vec3 position, Vec3 normal, Vec3 eye, float time);
+bool stage_counts_opaque(const WorldBatch& model);
+std::vector<std::size_t> select_pass_models(std::span<const WorldBatch> models, std::size_t first, std::size_t end,
+                                            bool translucent);
+// Compaction keeps only the vertices the list uses, in order of first use.
+struct DrawMesh {
+    std::vector<platform::Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+DrawMesh build_draw_mesh(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices, bool compact);
+
+struct ModelDrawArgs {
+    std::span<const WorldProgram> programs;
+    Vec3 eye{0.0f};
+    float time = 0.0f;
+    std::optional<EntityTransform> entity;
+    Vec3 offset{0.0f};
+    bool sky_pass = false;
+};
+Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawArgs& args, PassVisibility& visibility);
+
+void set_world_uniforms(platform::Gpu& gpu, const RenderWorld& world);
+PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bounds_test);
+
+// One pass of the map from the eye; the caller has made its 3D camera current.
+void draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bool fullbright, bool translucent,
+                std::span<const EntityTransform> transforms);
+void draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                           bool fullbright, std::span<const EntityTransform> transforms);
+
+}  // namespace orr

@@ -1,0 +1,160 @@
+// The render world's pure rules and the model draw's per-vertex formulas.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "render/render_world.hpp"
+#include "render/world_draw.hpp"
+
+namespace orr {
+namespace {
+
+TEST(LightmapAtlas, RowsCellsAndLimit) {
+    const struct {
+        std::size_t bytes;
+        bool ok;
+        std::uint32_t rows;
+    } cases[] = {{0, true, 1}, {LIGHTMAP_BYTES * 9 + 100, true, 2}, {LIGHTMAP_BYTES * 512, true, 64},
+                 {LIGHTMAP_BYTES * 513, false, 0}};
+    for (const auto& c : cases) {
+        std::vector<std::uint8_t> lump(c.bytes, 7);
+        auto atlas = build_lightmap_atlas_image(lump);
+        ASSERT_EQ(atlas.has_value(), c.ok) << c.bytes;
+        if (!c.ok) {
+            EXPECT_EQ(atlas.error().message(), "Lightmap atlas too large");
+            continue;
+        }
+        EXPECT_EQ(atlas->rows, c.rows);
+        EXPECT_EQ(atlas->rgba.size(), std::size_t{1024} * 128 * c.rows * 4);
+    }
+    // Lightmap 9 lands at texel (128, 128); uncovered texels are white.
+    std::vector<std::uint8_t> lump(LIGHTMAP_BYTES * 10, 0);
+    lump[LIGHTMAP_BYTES * 9] = 42;
+    const auto atlas = build_lightmap_atlas_image(lump).value();
+    EXPECT_EQ(atlas.rgba[(std::size_t{128} * 1024 + 128) * 4], 42);
+    EXPECT_EQ(atlas.rgba[(std::size_t{128} * 1024 + 128) * 4 + 3], 255);
+    EXPECT_EQ(atlas.rgba[(std::size_t{128} * 1024 + 300) * 4], 255);
+    EXPECT_EQ(atlas.rgba[0], 0);
+}
+
+TEST(InlineModel, ValueForms) {
+    const struct {
+        const char* value;
+        std::optional<std::uint64_t> want;
+    } cases[] = {{"*7", 7},          {"*+7", 7},          {"*", std::nullopt},  {"*+", std::nullopt},
+                 {"*-7", std::nullopt}, {"*7a", std::nullopt}, {"*10", std::nullopt}, {"7", std::nullopt},
+                 {"*99999999999999999999999", std::nullopt}};
+    for (const auto& c : cases) EXPECT_EQ(inline_model_number(c.value, 10), c.want) << c.value;
+}
+
+TEST(Materials, OwnBatchAndLooseLookup) {
+    Material plain;
+    plain.stages.emplace_back();
+    EXPECT_FALSE(material_needs_own_batch(plain));
+    Material normal_wave = plain;
+    normal_wave.deforms.emplace_back(deform::WaveNormal{});
+    EXPECT_FALSE(material_needs_own_batch(normal_wave));
+    Material moving = plain;
+    moving.deforms.emplace_back(deform::Move{});
+    EXPECT_TRUE(material_needs_own_batch(moving));
+    Material blended = plain;
+    blended.stages[0].blend = BlendMode::Add;
+    EXPECT_TRUE(material_needs_own_batch(blended));
+
+    MaterialTable table;
+    table["models/a/skin"] = plain;
+    EXPECT_EQ(find_material_loosely(nullptr, table, "models/a/skin.tga"), &table["models/a/skin"]);
+    EXPECT_EQ(find_material_loosely(nullptr, table, "models/a/other.tga"), nullptr);
+}
+
+TEST(Waves, Functions) {
+    const struct {
+        const char* func;
+        float phase, t, want;
+    } cases[] = {{"square", 0, 0.25f, 3.0f}, {"square", 0, 0.75f, -1.0f}, {"sin", 0.25f, 0, 3.0f},
+                 {"sawtooth", 0, 0.25f, 1.5f}, {"inversesawtooth", 0, 0.25f, 2.5f}, {"triangle", 0, 0.5f, 3.0f},
+                 {"bogus", 0, 0.3f, 1.0f}, {"sawtooth", 0, -0.25f, 2.5f}};
+    for (const auto& c : cases) {
+        const Wave w{c.func, 1.0f, 2.0f, c.phase, 1.0f};
+        EXPECT_NEAR(evaluate_wave(w, c.t), c.want, 1e-5f) << c.func << " " << c.t;
+    }
+}
+
+TEST(Motion, LoopPulseAndRest) {
+    ModelMotion m;
+    m.path = {{Vec3(0, 0, 0), 5.0f}, {Vec3(10, 0, 0), 5.0f}};
+    m.start_time = 2.0f;
+    m.rest_position = Vec3(7, 7, 7);
+    m.base_scale = 3.0f;
+    // Before the start: rest position and base scale.
+    auto before = evaluate_model_motion(m, 1.0f);
+    EXPECT_EQ(before.position, Vec3(7, 7, 7));
+    EXPECT_EQ(before.scale, 3.0f);
+    // 25 s after the start of a 10 s loop is 5 s in: the second point.
+    EXPECT_NEAR(evaluate_model_motion(m, 27.0f).position.x, 10.0f, 1e-4f);
+    m.mode = 1;
+    EXPECT_NEAR(evaluate_model_motion(m, 2.0f).scale, 1.2f / 1.5f * 3.0f, 1e-5f);
+    // Turning about z only: yaw speed 90 deg/s for 1 s.
+    ModelMotion turn;
+    turn.angular_speeds = Vec3(0, 90, 0);
+    const auto r = evaluate_model_motion(turn, 1.0f).rotation;
+    EXPECT_NEAR(r.z, std::sin(std::numbers::pi_v<float> / 4), 1e-5f);
+}
+
+WorldBatch batch_with(BlendMode blend, bool depth_write, AlphaTest test, bool sky = false) {
+    WorldBatch b;
+    DrawStage s;
+    s.stage.blend = blend;
+    s.stage.depth_write = depth_write;
+    s.stage.alpha_test = test;
+    b.stages.push_back(s);
+    b.sky = sky;
+    return b;
+}
+
+TEST(Passes, OpaqueOrTranslucent) {
+    const std::vector<WorldBatch> models = {
+        batch_with(BlendMode::Opaque, false, AlphaTest::None), batch_with(BlendMode::Alpha, true, AlphaTest::Ge128),
+        batch_with(BlendMode::Alpha, false, AlphaTest::Ge128), batch_with(BlendMode::Add, false, AlphaTest::None, true)};
+    EXPECT_EQ(select_pass_models(models, 0, models.size(), false), (std::vector<std::size_t>{0, 1, 3}));
+    EXPECT_EQ(select_pass_models(models, 0, models.size(), true), (std::vector<std::size_t>{2}));
+    EXPECT_EQ(select_pass_models(models, 1, 99, false), (std::vector<std::size_t>{1, 3}));
+}
+
+TEST(DrawMesh, CompactionRenumbersInFirstUse) {
+    std::vector<platform::Vertex> v(5);
+    for (std::size_t i = 0; i < v.size(); ++i) v[i].position.x = static_cast<float>(i);
+    const std::vector<std::uint16_t> idx = {4, 2, 4, 1, 2, 4};
+    const auto mesh = build_draw_mesh(v, idx, true);
+    EXPECT_EQ(mesh.indices, (std::vector<std::uint16_t>{0, 1, 0, 2, 1, 0}));
+    ASSERT_EQ(mesh.vertices.size(), 3u);
+    EXPECT_EQ(mesh.vertices[0].position.x, 4.0f);
+    EXPECT_EQ(mesh.vertices[2].position.x, 1.0f);
+    EXPECT_EQ(build_draw_mesh(v, idx, false).vertices.size(), 5u);
+}
+
+TEST(Bounds, EntityTransformAndViewVolume) {
+    EntityTransform t{1, Vec3(10, 0, 0), quat_xyzw(0, 0, std::sin(std::numbers::pi_v<float> / 4), std::cos(std::numbers::pi_v<float> / 4))};
+    const auto box = model_world_bounds(Vec3(0, 0, 0), Vec3(2, 1, 1), t, Vec3(0, 0, 5));
+    EXPECT_NEAR(box.min.x, 9.0f, 1e-5f);
+    EXPECT_NEAR(box.max.y, 2.0f, 1e-5f);
+    EXPECT_NEAR(box.min.z, 5.0f, 1e-5f);
+    set_view_volume(std::nullopt);
+    EXPECT_FALSE(box_outside_view({Vec3(100), Vec3(200)}));
+    set_view_volume(glm::mat4(1.0f));
+    EXPECT_TRUE(box_outside_view({Vec3(2, -0.5f, -0.5f), Vec3(3, 0.5f, 0.5f)}));
+    EXPECT_FALSE(box_outside_view({Vec3(0.5f, -0.5f, -0.5f), Vec3(3, 0.5f, 0.5f)}));
+    set_view_volume(std::nullopt);
+}
+
+TEST(Deforms, MoveAndBulge) {
+    const Wave one{"square", 1.0f, 0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(deform_vertex(deform::Move{{1, 2, 3}, one}, Vec3(1), Vec3(0), Vec2(0), 0.0f), Vec3(2, 3, 4));
+    EXPECT_EQ(deform_vertex(deform::Autosprite{}, Vec3(1), Vec3(0, 0, 1), Vec2(0), 0.0f), Vec3(1));
+    const Vec3 bulged = deform_vertex(deform::Bulge{std::numbers::pi_v<float> / 2, 2.0f, 0.0f}, Vec3(0), Vec3(0, 0, 1), Vec2(1, 0), 0.0f);
+    EXPECT_NEAR(bulged.z, 2.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace orr

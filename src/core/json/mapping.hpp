@@ -579,19 +579,9 @@ struct IntCodec {
         return r.error(invalid_type(found, Name::value));
     }
     static Result<void> read(Value& v, I& out) {
-        Number n;
-        if (const auto* u = v.as_u64()) {
-            n.kind = Number::Kind::U64;
-            n.u = *u;
-        } else if (const auto* i = v.as_i64()) {
-            n.kind = Number::Kind::I64;
-            n.i = *i;
-        } else if (const auto* f = v.as_f64()) {
-            n.kind = Number::Kind::F64;
-            n.f = *f;
-        } else {
-            return Error(invalid_type(describe(v), Name::value));
-        }
+        const std::optional<Number> number = number_of(v);
+        if (!number) return Error(invalid_type(describe(v), Name::value));
+        const Number& n = *number;
         std::string message;
         if (check(n, out, message)) return ok();
         return Error(std::move(message));
@@ -674,19 +664,9 @@ struct FloatCodec {
         return r.error(invalid_type(found, Name::value));
     }
     static Result<void> read(Value& v, F& out) {
-        Number n;
-        if (const auto* u = v.as_u64()) {
-            n.kind = Number::Kind::U64;
-            n.u = *u;
-        } else if (const auto* i = v.as_i64()) {
-            n.kind = Number::Kind::I64;
-            n.i = *i;
-        } else if (const auto* f = v.as_f64()) {
-            n.kind = Number::Kind::F64;
-            n.f = *f;
-        } else {
-            return Error(invalid_type(describe(v), Name::value));
-        }
+        const std::optional<Number> number = number_of(v);
+        if (!number) return Error(invalid_type(describe(v), Name::value));
+        const Number& n = *number;
         out = convert(n);
         return ok();
     }

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
+
+#include "core/json/number.hpp"
 
 namespace orr::json {
 
@@ -103,5 +106,23 @@ inline Object::iterator Object::begin() { return members_.begin(); }
 inline Object::iterator Object::end() { return members_.end(); }
 inline Object::const_iterator Object::begin() const { return members_.begin(); }
 inline Object::const_iterator Object::end() const { return members_.end(); }
+
+// A number value as the reader classified it; nothing for other kinds.
+inline std::optional<Number> number_of(const Value& v) {
+    Number n;
+    if (const auto* u = v.as_u64()) {
+        n.kind = Number::Kind::U64;
+        n.u = *u;
+    } else if (const auto* i = v.as_i64()) {
+        n.kind = Number::Kind::I64;
+        n.i = *i;
+    } else if (const auto* f = v.as_f64()) {
+        n.kind = Number::Kind::F64;
+        n.f = *f;
+    } else {
+        return std::nullopt;
+    }
+    return n;
+}
 
 }  // namespace orr::json

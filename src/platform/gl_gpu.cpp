@@ -896,18 +896,28 @@ Result<Image> GlGpu::read_screen() {
     ORR_MAIN_THREAD();
     s_->flush();
     Image image{s_->drawable.x, s_->drawable.y, {}};
-    const std::size_t row = std::size_t{image.width} * 4;
-    std::vector<std::uint8_t> raw(row * image.height);
+    image.pixels.resize(std::size_t{image.width} * image.height * 4);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, static_cast<GLsizei>(image.width), static_cast<GLsizei>(image.height), GL_RGBA,
-                 GL_UNSIGNED_BYTE, raw.data());
+                 GL_UNSIGNED_BYTE, image.pixels.data());
     glBindFramebuffer(GL_FRAMEBUFFER, s_->current_fbo);
-    // GL rows run bottom up.
-    image.pixels.resize(raw.size());
-    for (std::uint32_t y = 0; y < image.height; ++y)
-        std::copy_n(raw.data() + (image.height - 1 - y) * row, row, image.pixels.data() + y * row);
+    // GL rows run bottom up; one buffer, rows swapped in place.
+    flip_rows_in_place(image.pixels, image.width, image.height);
     return image;
+}
+
+glm::uvec2 GlGpu::screen_size() const { return s_->drawable; }
+
+void flip_rows_in_place(std::span<std::uint8_t> pixels, std::uint32_t width, std::uint32_t height) {
+    const std::size_t row = std::size_t{width} * 4;
+    if (pixels.size() < row * height) return;
+    for (std::uint32_t y = 0; y < height / 2; ++y) {
+        auto top = pixels.begin() + static_cast<std::ptrdiff_t>(row * y);
+        auto bottom = pixels.begin() + static_cast<std::ptrdiff_t>(row * (height - 1 - y));
+        std::swap_ranges(top, top + static_cast<std::ptrdiff_t>(row), bottom);
+    }
 }
 
 void GlGpu::copy_screen_to_texture(const Texture& texture) {

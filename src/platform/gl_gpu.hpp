@@ -51,6 +51,7 @@ public:
     TextMetrics measure_text(std::string_view utf8, float size) override;
     void flush() override;
     Result<Image> read_screen() override;
+    glm::uvec2 screen_size() const override;
     void copy_screen_to_texture(const Texture& texture) override;
 
 protected:

@@ -255,6 +255,10 @@ public:
     virtual void draw_text(std::string_view utf8, glm::vec2 position, float size, const Color& color) = 0;
     virtual TextMetrics measure_text(std::string_view utf8, float size) = 0;
 
+    // The screen's size in pixels: what the screen camera draws into and what
+    // read_screen returns, without reading anything back.
+    virtual glm::uvec2 screen_size() const = 0;
+
     // Sends batched drawing to the driver.
     virtual void flush() = 0;
     // The frame drawn so far on the screen, rows top first.
@@ -281,6 +285,10 @@ protected:
     virtual void release_render_target(std::uint32_t id) = 0;
     virtual void release_material(std::uint32_t id) = 0;
 };
+
+// Turns an RGBA8 image upside down in its own buffer: row y swaps with row
+// height - 1 - y; an odd height's middle row stays.
+void flip_rows_in_place(std::span<std::uint8_t> pixels, std::uint32_t width, std::uint32_t height);
 
 // Checks shared by both implementations.
 Result<void> check_texture_data(std::uint32_t width, std::uint32_t height, std::size_t bytes, std::uint32_t max_size);

@@ -63,6 +63,7 @@ public:
     TextMetrics measure_text(std::string_view utf8, float size) override;
     void flush() override {}
     Result<Image> read_screen() override;
+    glm::uvec2 screen_size() const override { return screen_; }
     void copy_screen_to_texture(const Texture&) override {}
 
 protected:

@@ -501,10 +501,10 @@ void draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time)
     if (world.sky_backdrop) {
         // The screen size is what the caller's camera draws into; the
         // backdrop follows it and is never made 0 wide.
-        auto screen = gpu.read_screen();
-        if (screen && screen->width > 0 && screen->height > 0 &&
-            (screen->width != world.sky_backdrop->width() || screen->height != world.sky_backdrop->height())) {
-            const std::uint32_t w = std::min<std::uint32_t>(screen->width, 65535), h = std::min<std::uint32_t>(screen->height, 65535);
+        const glm::uvec2 screen = gpu.screen_size();
+        if (screen.x > 0 && screen.y > 0 &&
+            (screen.x != world.sky_backdrop->width() || screen.y != world.sky_backdrop->height())) {
+            const std::uint32_t w = std::min<std::uint32_t>(screen.x, 65535), h = std::min<std::uint32_t>(screen.y, 65535);
             std::vector<std::uint8_t> black(std::size_t{w} * h * 4, 0);
             if (auto t = gpu.create_texture(w, h, black, {platform::TextureFilter::Linear})) world.sky_backdrop = std::move(*t);
         }

@@ -8,10 +8,12 @@
 
 #include "core/error_format.hpp"
 #include "core/file_io.hpp"
-#include "platform/png.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
+#include "render/camera_portal/portal_views.hpp"
+#include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/screen_capture.hpp"
 
 namespace orr {
 
@@ -214,6 +216,47 @@ std::optional<std::string> screenshot_path(std::string_view map, std::uint64_t f
     return fmt::format("{}/{}-{}.png", SCREENSHOT_FOLDER, map, frame_count);
 }
 
+platform::Camera3d scene_camera(const SpawnPoint& spawn, float yaw, float pitch) {
+    platform::Camera3d camera;
+    camera.position = spawn.position;
+    const Vec3 look{std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw), std::sin(pitch)};
+    camera.target = camera.position + look;
+    camera.up = {0.0f, 0.0f, 1.0f};
+    camera.fovy = SCENE_FIELD_OF_VIEW;
+    camera.near_plane = SCENE_NEAR_PLANE;
+    camera.far_plane = SCENE_FAR_PLANE;
+    return camera;
+}
+
+std::vector<EntityTransform> resting_transforms(const RenderWorld& world) {
+    std::vector<EntityTransform> transforms;
+    for (const WorldBatch& batch : world.batches) {
+        if (!batch.entity_id || find_entity_transform(transforms, *batch.entity_id)) continue;
+        transforms.push_back({*batch.entity_id, Vec3(0.0f), QUAT_IDENTITY});
+    }
+    return transforms;
+}
+
+void draw_scene(ViewerState& s) {
+    platform::Gpu& gpu = s.shell->gpu();
+    gpu.clear({0.0f, 0.0f, 0.0f, 1.0f});
+    if (!s.session_world) return;
+    RenderWorld& world = s.session_world->render;
+    const platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    gpu.set_camera(camera);
+    gpu.clear_depth();
+    set_view_volume(gpu.view_projection());
+    const Vec3 eye = camera.position;
+    const Vec3 direction = camera.target - camera.position;
+    const float time = static_cast<float>(s.session_world->environment_clock);
+    const std::span<const EntityTransform> transforms = s.entity_transforms;
+    render_portal_views(gpu, world, camera, time, s.fullbright, transforms);
+    draw_world(gpu, world, eye, time, s.fullbright, false, transforms);
+    draw_translucent_pass(gpu, world, eye, direction, time, s.fullbright, transforms);
+    gpu.flush();
+    gpu.set_camera(platform::Camera2d{});
+}
+
 Result<FrameOutcome> frame_end(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.play_active()) s.frame_zone_start.reset();
@@ -223,7 +266,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     if (key_pressed(s.input, shell.input(), platform::keys::F12)) {
         // A screenshot that cannot be written must not end the game and lose it.
         const std::optional<std::string> path = screenshot_path(s.map_name(), s.frame_count);
-        Result<void> written = path ? platform::capture_screenshot_png(shell.gpu(), *path)
+        Result<void> written = path ? orr::capture_screenshot_png(shell.gpu(), *path)
                                     : Result<void>(Error("The map name cannot name a file"));
         if (!written) {
             fmt::print(stderr, "Screenshot failed: {:#}\n", written.error());
@@ -233,7 +276,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
 
     if (s.options.frames && s.frame_count >= *s.options.frames) {
         TRY(write_frame_profile(s.map_name()));
-        if (s.options.capture) TRY(platform::capture_screenshot_png(shell.gpu(), *s.options.capture));
+        if (s.options.capture) TRY(orr::capture_screenshot_png(shell.gpu(), *s.options.capture));
         return FrameOutcome::EndSession;
     }
 
@@ -272,9 +315,10 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::Story);
     s.trace(FrameStep::SecondSchool);
     s.trace(FrameStep::GameUpdate);
+    if (s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
     s.trace(FrameStep::FrameView);
     s.trace(FrameStep::SceneDraw);
-    s.shell->gpu().clear({0.0f, 0.0f, 0.0f, 1.0f});
+    draw_scene(s);
     s.trace(FrameStep::Overlay);
     draw_overlay(s);
     s.trace(FrameStep::EndOfFrameSaves);

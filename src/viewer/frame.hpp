@@ -4,6 +4,7 @@
 
 #include "core/error.hpp"
 #include "core/task.hpp"
+#include "platform/gpu.hpp"
 #include "viewer/viewer_state.hpp"
 
 namespace orr {
@@ -15,6 +16,13 @@ inline constexpr std::string_view RESUME_SUBTITLE = "P or click to resume";
 inline constexpr std::string_view SCREENSHOT_FOLDER = "private/screenshots";
 inline constexpr std::string_view SCREENSHOT_FAILED_NOTICE = "Screenshot could not be saved";
 inline constexpr double HELP_SHOWN_SECONDS = 8.0;
+
+// The least camera that shows the visit's map until the frame view is built:
+// the eye at the spawn point (already raised to eye height), turned by the
+// mouse look.
+inline constexpr float SCENE_FIELD_OF_VIEW = 1.0471976f;
+inline constexpr float SCENE_NEAR_PLANE = 1.0f;
+inline constexpr float SCENE_FAR_PLANE = 16384.0f;
 
 enum class FrameOutcome { Continue, EndSession };
 
@@ -47,6 +55,13 @@ Result<FrameOutcome> frame_end(ViewerState& s);
 // The screenshot path for the F12 key, or nothing for a map name that is not
 // one plain file name.
 std::optional<std::string> screenshot_path(std::string_view map, std::uint64_t frame_count);
+
+// Every separately drawn model where the map puts it (an identity placement),
+// once per model id: the game update moves them once movers are built.
+std::vector<EntityTransform> resting_transforms(const RenderWorld& world);
+platform::Camera3d scene_camera(const SpawnPoint& spawn, float yaw, float pitch);
+// The 3D step: portal views, the opaque and the translucent pass of the map.
+void draw_scene(ViewerState& s);
 
 Task<Result<FrameOutcome>> run_game_frame(ViewerState& s);
 

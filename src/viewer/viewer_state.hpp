@@ -20,7 +20,9 @@
 #include "menu/menu_set.hpp"
 #include "preferences/mouse_look.hpp"
 #include "preferences/preferences.hpp"
+#include "render/entity_transform.hpp"
 #include "ui/ui_assets.hpp"
+#include "viewer/session_world.hpp"
 #include "viewer/frame_step.hpp"
 
 namespace orr {
@@ -36,12 +38,6 @@ struct ChapterEntry {
     std::string map;
     std::size_t map_index = 0;
     std::optional<std::string> start_spot;
-};
-
-// The loaded map. The renderer's and the collision world's set-up join it
-// when they are built.
-struct MapScene {
-    BspMap map;
 };
 
 struct PendingLevelChoice {
@@ -91,7 +87,9 @@ struct ViewerState {
     // The level being played.
     std::vector<ChapterEntry> chapter_entries;
     std::size_t current_map_index = 0;
-    std::optional<MapScene> map_scene;
+    std::optional<SessionWorld> session_world;
+    // The placements of the map's separately drawn models this frame.
+    std::vector<EntityTransform> entity_transforms;
     Console console;
     std::optional<std::string> entrance;
     Stats stats;

@@ -148,6 +148,10 @@ protected:
     std::filesystem::path cwd_;
 };
 
+// The render world's summary of the demo room, printed when the visit is entered.
+constexpr std::string_view LOADED_LINE =
+    "Loaded demo: 132 triangles, 4 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
+
 constexpr std::string_view END_LINES =
     "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"
     "Weapon actions: 0 emitted, 0 impacts\nViewer closed cleanly. Data folder: ";
@@ -156,7 +160,7 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(END_LINES) + ORR_DEMO_DATA + "\n");
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(END_LINES) + ORR_DEMO_DATA + "\n");
 }
 
 TEST_F(GameSessionRun, CaptureWritesAPngOfTheLastFrame) {
@@ -181,7 +185,7 @@ TEST_F(GameSessionRun, FailuresPrintTheViewerLineAndExitWithOne) {
     test::ProgramRun r = run({"--frames", "2", "--capture", "blocker/out.png"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err.rfind("Viewer failed: ", 0), 0u) << r.err;
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, LOADED_LINE);
 }
 
 }  // namespace

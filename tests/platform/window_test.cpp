@@ -70,6 +70,7 @@ Task<Result<void>> draw_and_check(Shell& shell, Findings* f, std::string png_pat
     f->expect(shell.focused(), "the new window has the keyboard focus without a window manager");
     f->expect(shell.screen_size() == glm::uvec2(1200, 680), "logical size 1200 x 680");
     f->expect(shell.display_scale() == 1.0f, "display scale 1");
+    f->expect(gpu.screen_size() == glm::uvec2(1200, 680), "the screen is 1200 x 680 pixels without a read-back");
 
     // A 2 x 2 texture: red, green / blue, white.
     const std::vector<std::uint8_t> checker = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 255, 255};

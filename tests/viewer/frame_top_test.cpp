@@ -55,13 +55,13 @@ TEST(StartUp, PreviewStatsAndDifficulty) {
     LaunchOptions o;
     o.difficulty = Difficulty::Hard;
     o.hud_preview = true;
-    Stats hud = start_stats(o, "demo", std::nullopt);
+    Stats hud = visit_start_stats(o, "demo", std::nullopt);
     EXPECT_EQ(hud.sanity, 64.0f);
     EXPECT_EQ(hud.will, 38.0f);
     EXPECT_EQ(hud.difficulty, Difficulty::Hard);
     EXPECT_TRUE(std::all_of(hud.owned.begin(), hud.owned.end(), [](bool b) { return b; }));
     o.weapon_preview = true;
-    Stats weapon = start_stats(o, "demo", std::nullopt);
+    Stats weapon = visit_start_stats(o, "demo", std::nullopt);
     EXPECT_EQ(weapon.sanity, 100.0f);
     EXPECT_EQ(weapon.will, 100.0f);
 }

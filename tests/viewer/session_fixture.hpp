@@ -15,6 +15,7 @@
 #include "assets/asset_pack.hpp"
 #include "fixturepack/pack.hpp"
 #include "platform/headless.hpp"
+#include "render/world_draw.hpp"
 #include "viewer/session.hpp"
 #include "viewer/viewer_state.hpp"
 
@@ -79,7 +80,9 @@ protected:
         };
         hooks.on_frame_end = [this](const ViewerState& s) {
             ends.push_back({resume_index(), s.frame_count, s.paused, s.frame_time, s.world_time, s.hud.notice,
-                            s.level_picker_open, s.inventory_open, s.third_person, s.fullbright});
+                            s.level_picker_open, s.inventory_open, s.third_person, s.fullbright,
+                            s.session_world ? s.session_world->render.draw_counters[MODELS_CONSIDERED] : 0,
+                            s.session_world ? s.session_world->environment_clock : -1.0, s.entity_transforms});
         };
         Result<void> session = ok();
         platform::WindowEntry entry = [&, pack, launch, hooks](platform::Shell& window) {
@@ -104,6 +107,9 @@ protected:
         bool inventory_open;
         bool third_person;
         bool fullbright;
+        std::uint64_t models_considered;
+        double environment_clock;
+        std::vector<EntityTransform> entity_transforms;
     };
 
     LaunchOptions options;

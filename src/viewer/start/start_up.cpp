@@ -9,6 +9,7 @@
 #include "core/error_format.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
+#include "viewer/frame.hpp"
 #include "viewer/notices.hpp"
 
 namespace orr {
@@ -17,10 +18,9 @@ namespace {
 
 Error not_built(std::string_view what) { return Error(std::string(what) + " is not built yet"); }
 
-Result<MapScene> load_map_scene(AssetPack& pack, const std::string& map) {
-    const std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, "maps/" + map + ".bsp"));
-    BspMap parsed = TRY(parse_bsp_map(bytes));
-    return MapScene{std::move(parsed)};
+Result<SessionWorld> enter_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entry) {
+    LoadedLevel level = TRY(load_level(s.pack, map, s.options.difficulty));
+    return build_session_world(s.pack, s.shell->gpu(), std::move(level), map, entry, nullptr, s.options);
 }
 
 }  // namespace
@@ -34,17 +34,6 @@ std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map
     std::vector<ChapterEntry> entries;
     for (std::size_t i = 0; i < map_names.size(); ++i) entries.push_back({map_names[i], i, std::nullopt});
     return entries;
-}
-
-Stats start_stats(const LaunchOptions& options, std::string_view, const std::optional<std::string>&) {
-    Stats stats;
-    if (options.weapon_preview || options.hud_preview) {
-        stats.owned.fill(true);
-        stats.sanity = options.weapon_preview ? 100.0f : 64.0f;
-        stats.will = options.weapon_preview ? 100.0f : 38.0f;
-    }
-    stats.difficulty = options.difficulty;
-    return stats;
 }
 
 void draw_loading_frame(ViewerState& s) {
@@ -99,17 +88,20 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     if (found == s.map_list.end()) co_return Error("Map not found");
     s.current_map_index = static_cast<std::size_t>(found - s.map_list.begin());
 
-    Result<MapScene> scene = load_map_scene(s.pack, o.map);
-    if (!scene) co_return scene.error();
-    s.map_scene = std::move(*scene);
-    s.console = create_console();
     s.entrance = o.entry;
-    s.stats = start_stats(o, o.map, s.entrance);
+    Result<SessionWorld> world = enter_visit(s, o.map, s.entrance);
+    if (!world) co_return world.error();
+    s.session_world = std::move(*world);
+    s.entity_transforms = resting_transforms(s.session_world->render);
+    s.console = create_console();
+    s.stats = visit_start_stats(o, o.map, s.entrance);
     s.hud = load_hud_assets();
 
-    s.spawn_point = resolve_spawn_point(s.map_scene->map, s.entrance);
+    s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance);
     if (o.start_at) s.spawn_point.position = Vec3(o.start_at->x, o.start_at->y, o.start_at->z + 48.0f);
     s.free_flight = o.fly;
+    s.view_yaw = s.spawn_point.yaw;
+    s.view_pitch = 0.0f;
 
     s.third_person = true;
     s.paused = false;

@@ -26,9 +26,6 @@ bool staged_preview(const LaunchOptions& options);
 // other listed map in list order.
 std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names);
 
-// The player's starting resources for the launch options and the map.
-Stats start_stats(const LaunchOptions& options, std::string_view map, const std::optional<std::string>& entrance);
-
 // Draws the menu screen and the loading caption; the caller waits a frame.
 void draw_loading_frame(ViewerState& s);
 

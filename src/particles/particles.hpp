@@ -1,0 +1,48 @@
+// The game's particles and the emitters a map places. Only what the session
+// world of a visit holds exists so far: the particle simulation and drawing
+// join with their own issue.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "bsp/bsp_map.hpp"
+#include "core/error.hpp"
+#include "core/math.hpp"
+
+namespace orr {
+
+struct AssetPack;
+
+struct Emitter {
+    std::uint64_t binding_id = 0;
+    Quat local_rotation = QUAT_IDENTITY;
+    Vec3 local_offset{0.0f};
+    Quat world_rotation = QUAT_IDENTITY;
+    Vec3 world_position{0.0f};
+};
+
+// A decorative model an emitter entity places beside its particles.
+struct EmitterModel {
+    std::uint64_t entity = 0;
+    Vec3 position{0.0f};
+};
+
+struct MapEmitters {
+    std::vector<Emitter> emitters;
+    std::vector<EmitterModel> models;
+};
+
+struct Particle {
+    Vec3 position{0.0f};
+};
+
+struct ParticleSystem {
+    std::vector<Particle> particles;
+};
+
+// The map's emitters from its entities; no emitter kinds are known yet, so
+// every map gives none.
+Result<MapEmitters> spawn_map_emitters(AssetPack& pack, const BspMap& map);
+
+}  // namespace orr

@@ -1,0 +1,51 @@
+#include "viewer/session_world.hpp"
+
+#include <fmt/format.h>
+
+#include "character/visit_vitals.hpp"
+
+namespace orr {
+
+Result<LoadedLevel> load_level(AssetPack& pack, std::string_view map_name, Difficulty difficulty) {
+    const std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, fmt::format("maps/{}.bsp", map_name)));
+    auto parsed = parse_bsp_map(bytes);
+    if (!parsed) return std::move(parsed).error().context(fmt::format("Loading {}", map_name));
+    BspMap map = std::move(parsed).value();
+    map.difficulty = static_cast<std::uint8_t>(difficulty);
+    CollisionWorld collision = TRY(build_collision_world(map, PLAYER_SOLID_MASK));
+    return LoadedLevel{std::move(map), std::move(collision)};
+}
+
+Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, LoadedLevel level,
+                                         std::string_view map_name, const std::optional<std::string>&,
+                                         const SavedLevel* saved, const LaunchOptions&) {
+    // The preview options remove the scripted hub actors and steer the NPC
+    // roster; neither exists yet, so they change nothing here.
+    RenderWorld render = TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision),
+                                                RenderWorldServices{}));
+    MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
+    SessionWorld world{std::move(render), std::move(emitters), saved ? saved->environment_clock : 0.0};
+    return world;
+}
+
+Stats visit_start_stats(const LaunchOptions& options, std::string_view map, const std::optional<std::string>& entry) {
+    Stats stats;
+    if (options.weapon_preview || options.hud_preview) {
+        const bool weapon = options.weapon_preview;
+        stats = Stats{};
+        stats.power_timers = {0.0f, 0.0f, 0.0f};
+        stats.invisible = 0.0f;
+        stats.collected.clear();
+        stats.loot.clear();
+        stats.selected_toy = weapon ? 0 : 1;
+        stats.sanity = weapon ? 100.0f : 64.0f;
+        stats.will = weapon ? 100.0f : 38.0f;
+        stats.owned.fill(true);
+    } else {
+        stats = new_visit_vitals(map, entry);
+    }
+    stats.difficulty = options.difficulty;
+    return stats;
+}
+
+}  // namespace orr

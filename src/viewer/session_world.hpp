@@ -1,0 +1,52 @@
+// The playable world of one visit: the loaded level with its render data,
+// emitters and the options of a staged preview applied.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "assets/asset_pack.hpp"
+#include "bsp/bsp_map.hpp"
+#include "character/stats.hpp"
+#include "collision/collision_world.hpp"
+#include "core/error.hpp"
+#include "main/launch_options.hpp"
+#include "particles/particles.hpp"
+#include "platform/gpu.hpp"
+#include "render/render_world.hpp"
+
+namespace orr {
+
+// What the level loader hands over. The world of interactive entities, the
+// story state and the guide join it when they are built.
+struct LoadedLevel {
+    BspMap map;
+    CollisionWorld collision;
+};
+
+// The part of a saved level this step reads.
+struct SavedLevel {
+    double environment_clock = 0.0;
+};
+
+struct SessionWorld {
+    // Owns the map and the collision world from here on.
+    RenderWorld render;
+    MapEmitters emitters;
+    double environment_clock = 0.0;
+};
+
+// Parses the map at the launch difficulty and builds its collision world.
+Result<LoadedLevel> load_level(AssetPack& pack, std::string_view map_name, Difficulty difficulty);
+
+// All or nothing: a failing step returns its error and drops what was built.
+Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, LoadedLevel level,
+                                         std::string_view map_name, const std::optional<std::string>& entry,
+                                         const SavedLevel* saved, const LaunchOptions& options);
+
+// The weapon preview wins over the HUD preview; the difficulty always follows
+// the option.
+Stats visit_start_stats(const LaunchOptions& options, std::string_view map, const std::optional<std::string>& entry);
+
+}  // namespace orr

@@ -1,0 +1,95 @@
+// The executable under a display: the demo room drawn for ten frames and
+// captured at the frame limit. The picture shows the walls, the floor, the
+// crate and the separately drawn door panel in their textures' colours, and
+// stays in the build tree for a look.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/float.hpp"
+#include "platform/image_decode.hpp"
+#include "run_program.hpp"
+#include "viewer/frame.hpp"
+
+namespace orr {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Between the two colours of a checker (filtering blends them), with slack.
+bool within(const Rgb& p, const Rgb& a, const Rgb& b, int slack = 10) {
+    auto in = [&](int v, int x, int y) { return v >= std::min(x, y) - slack && v <= std::max(x, y) + slack; };
+    return in(p.r, a.r, b.r) && in(p.g, a.g, b.g) && in(p.b, a.b, b.b);
+}
+
+struct Probe {
+    Vec3 point;
+    Rgb a, b;
+    const char* what;
+};
+
+TEST(OrrimondCapture, DemoRoomIsOnScreen) {
+    const fs::path out_dir = fs::path(ORR_TEST_OUTPUT);
+    fs::create_directories(out_dir);
+    const fs::path png = out_dir / "orrimond_demo_capture.png";
+    fs::remove(png);
+    const fs::path cwd = fs::temp_directory_path() / ("orr-capture-cwd-" + std::to_string(::getpid()));
+    fs::remove_all(cwd);
+    fs::create_directories(cwd);
+    const test::ProgramRun run = test::run_program(
+        ORRIMOND_EXE, {"--data", ORR_DEMO_DATA, "--map", "demo", "--frames", "10", "--capture", png.string()}, cwd);
+    fs::remove_all(cwd);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Capture: " + png.string() + "\n"), std::string::npos) << run.out;
+
+    const std::string bytes = test::slurp(png);
+    ASSERT_FALSE(bytes.empty());
+    auto decoded = platform::decode_png(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(decoded) << decoded.error().full();
+    const platform::Image& image = *decoded;
+    ASSERT_GT(image.width, 0u);
+    ASSERT_GT(image.height, 0u);
+
+    // The demo's player start: on the floor at z 8 raised by 48, facing +y.
+    const SpawnPoint start{Vec3(0.0f, -160.0f, 56.0f), 90.0f * 0.017453292f};
+    const platform::Camera3d camera = scene_camera(start, start.yaw, 0.0f);
+    const float aspect = static_cast<float>(image.width) / static_cast<float>(image.height);
+    const glm::mat4 vp = platform::camera_view_projection(camera, aspect);
+
+    const Rgb floor_a{170, 160, 140}, floor_b{110, 100, 90};
+    const Rgb wall_a{120, 130, 150}, wall_b{90, 100, 120};
+    const Rgb crate{150, 100, 50};
+    const Probe probes[] = {
+        {{-128.0f, 96.0f, 40.0f}, crate, crate, "crate front"},
+        {{72.0f, 200.0f, 52.0f}, crate, crate, "door panel front"},
+        {{0.0f, -60.0f, 8.0f}, floor_a, floor_b, "floor"},
+        {{-150.0f, 256.0f, 180.0f}, wall_a, wall_b, "far wall"},
+        {{-256.0f, 0.0f, 150.0f}, wall_a, wall_b, "left wall"},
+    };
+    for (const Probe& p : probes) {
+        const glm::vec4 clip = vp * glm::vec4(p.point, 1.0f);
+        ASSERT_GT(clip.w, 0.0f) << p.what;
+        const float nx = clip.x / clip.w, ny = clip.y / clip.w;
+        const auto x = saturating_cast<std::uint32_t>((nx * 0.5f + 0.5f) * static_cast<float>(image.width));
+        const auto y = saturating_cast<std::uint32_t>((0.5f - ny * 0.5f) * static_cast<float>(image.height));
+        ASSERT_LT(x, image.width) << p.what;
+        ASSERT_LT(y, image.height) << p.what;
+        const std::uint8_t* px = &image.pixels[(std::size_t{y} * image.width + x) * 4];
+        const Rgb got{px[0], px[1], px[2]};
+        EXPECT_TRUE(within(got, p.a, p.b)) << p.what << " at " << x << "," << y << " is (" << got.r << "," << got.g
+                                           << "," << got.b << ")";
+    }
+}
+
+}  // namespace
+}  // namespace orr

@@ -14,6 +14,11 @@ Quat add_scaled(const Quat& a, float sa, const Quat& b, float sb) {
 
 }  // namespace
 
+Quat quat_product(const Quat& a, const Quat& b) {
+    return quat_xyzw(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+                     a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
+}
+
 Vec3 rotate_vector(const Quat& q, const Vec3& v) {
     const Vec3 u(q.x, q.y, q.z);
     const float w = q.w;

@@ -14,6 +14,9 @@ Quat slerp_rotation(const Quat& a, const Quat& b, float t);
 // A Transform blend: rotation by slerp_rotation, translation linearly.
 Transform quat_slerp(const Transform& a, const Transform& b, float t);
 
+// The quaternion product a b (apply b, then a).
+Quat quat_product(const Quat& a, const Quat& b);
+
 // q v q* written out: (w² − u·u) v + 2 (u·v) u + 2 w (u × v), u = (x, y, z).
 Vec3 rotate_vector(const Quat& q, const Vec3& v);
 

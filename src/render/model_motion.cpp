@@ -56,7 +56,7 @@ MotionPose evaluate_model_motion(const ModelMotion& motion, float t) {
     const Quat yaw = quat_xyzw(0.0f, 0.0f, std::sin(ay), std::cos(ay));
     const Quat pitch = quat_xyzw(0.0f, std::sin(ap), 0.0f, std::cos(ap));
     const Quat roll = quat_xyzw(std::sin(ar), 0.0f, 0.0f, std::cos(ar));
-    pose.rotation = hamilton_product(hamilton_product(yaw, pitch), roll);
+    pose.rotation = quat_product(quat_product(yaw, pitch), roll);
     return pose;
 }
 

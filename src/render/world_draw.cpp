@@ -356,7 +356,7 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
     const bool full = working == model.indices;
     Quat normal_turn = QUAT_IDENTITY;
     if (motion) normal_turn = motion->rotation;
-    if (args.entity) normal_turn = hamilton_product(args.entity->rotation, normal_turn);
+    if (args.entity) normal_turn = quat_product(args.entity->rotation, normal_turn);
     for (const auto& ds : model.stages) {
         if (ds.program >= args.programs.size() || !args.programs[ds.program]) continue;
         const MaterialStage& st = ds.stage;
@@ -470,7 +470,7 @@ void draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time)
     const Vec3 origin = *world.sky_origin;
     PassVisibility vis = build_pass_visibility(world, origin, true);
     Quat q = world.sky_rotation;
-    if (world.sky_camera_motion) q = hamilton_product(q, evaluate_model_motion(*world.sky_camera_motion, time).rotation);
+    if (world.sky_camera_motion) q = quat_product(q, evaluate_model_motion(*world.sky_camera_motion, time).rotation);
     const Quat inv = quat_xyzw(-q.x, -q.y, -q.z, q.w);
     // p is drawn at eye + Q^-1 (p - origin).
     EntityTransform sky_transform{0, -rotate_vector(inv, origin), inv};

@@ -5,11 +5,6 @@
 
 namespace orr {
 
-Quat hamilton_product(const Quat& a, const Quat& b) {
-    return quat_xyzw(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                     a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
-}
-
 namespace {
 
 Quat normalize4(const Quat& q) {
@@ -70,7 +65,7 @@ PoseList compute_bone_pose(const Skeleton& skeleton, std::span<const Transform> 
             continue;
         }
         const Transform& p = out[*parent];
-        out[i].rotation = normalize4(hamilton_product(p.rotation, local[i].rotation));
+        out[i].rotation = normalize4(quat_product(p.rotation, local[i].rotation));
         out[i].translation = p.translation + rotate_vector(p.rotation, local[i].translation);
     }
     return out;

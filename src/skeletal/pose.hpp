@@ -21,8 +21,6 @@ namespace orr {
 
 using PoseList = std::vector<Transform>;
 
-// a (x) b, b applied first. Not renormalised.
-Quat hamilton_product(const Quat& a, const Quat& b);
 
 struct BoneScale {
     std::uint32_t bone = 0;
@@ -86,7 +84,7 @@ void move_bound_emitters(std::span<EmitterT> emitters, std::span<const BoundTran
         for (const auto& b : bindings) {
             if (b.id != e.binding_id) continue;
             e.world_position = b.transform.translation + rotate_vector(b.transform.rotation, e.local_offset);
-            e.world_rotation = hamilton_product(b.transform.rotation, e.local_rotation);
+            e.world_rotation = quat_product(b.transform.rotation, e.local_rotation);
             break;
         }
     }

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "bsp/entity_values.hpp"
+#include "core/rotation.hpp"
 
 namespace orr {
 namespace {
@@ -18,11 +19,6 @@ Trace three_unit_probe(const ModelShape& shape, Vec3 feet) {
 
 float rotation_yaw(const Quat& q) {
     return std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z));
-}
-
-Quat quat_product(const Quat& a, const Quat& b) {
-    return quat_xyzw(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                     a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
 }
 
 Result<void> place_player_body_at(Player& body, const CollisionWorld& world, const Transform& spot) {

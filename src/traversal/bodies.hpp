@@ -35,7 +35,5 @@ void drop_occluded_lights(std::vector<Light>& lights, const CollisionWorld& worl
 
 // The yaw (about z) of a rotation's Z-Y-X Euler decomposition.
 float rotation_yaw(const Quat& q);
-// a x b, b applied first.
-Quat quat_product(const Quat& a, const Quat& b);
 
 }  // namespace orr

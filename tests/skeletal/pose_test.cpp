@@ -221,7 +221,7 @@ TEST(Hamilton, AppliesRightFirst) {
     const Quat qz = about_z(std::numbers::pi_v<float> / 2);
     const Quat qx = quat_xyzw(std::sin(std::numbers::pi_v<float> / 4), 0, 0, std::cos(std::numbers::pi_v<float> / 4));
     // x-rotation first takes +y to +z, then z-rotation leaves it.
-    const Vec3 v = rotate_vector(hamilton_product(qz, qx), Vec3(0, 1, 0));
+    const Vec3 v = rotate_vector(quat_product(qz, qx), Vec3(0, 1, 0));
     EXPECT_NEAR(v.z, 1.0f, 1e-5f);
 }
 

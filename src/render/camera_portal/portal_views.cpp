@@ -19,11 +19,6 @@ namespace orr {
 namespace {
 
 // Hamilton product: b applies first.
-Quat quat_product(const Quat& a, const Quat& b) {
-    return quat_xyzw(a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-                     a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z);
-}
-
 Quat quat_inverse(const Quat& q) { return quat_xyzw(-q.x, -q.y, -q.z, q.w); }
 
 float signum(float v) { return std::signbit(v) ? -1.0f : 1.0f; }

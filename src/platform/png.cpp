@@ -76,10 +76,4 @@ Result<void> write_png_file(const Image& image, std::string_view path) {
     return ok();
 }
 
-Result<void> capture_screenshot_png(Gpu& gpu, std::string_view path) {
-    TRY(check_path(path));
-    Image image = TRY(gpu.read_screen());
-    return write_png_file(image, path);
-}
-
 }  // namespace orr::platform

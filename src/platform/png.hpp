@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/error.hpp"
-#include "platform/gpu.hpp"
 #include "platform/types.hpp"
 
 namespace orr::platform {
@@ -17,9 +16,5 @@ Result<std::vector<std::uint8_t>> encode_png(const Image& image);
 // Writes the image as a PNG file, creating the parent folder. Paths with a
 // ".." component or a NUL byte are refused.
 Result<void> write_png_file(const Image& image, std::string_view path);
-
-// Reads back the frame just drawn (rows flipped to top first) and writes it as
-// a PNG file, creating the parent folder.
-Result<void> capture_screenshot_png(Gpu& gpu, std::string_view path);
 
 }  // namespace orr::platform

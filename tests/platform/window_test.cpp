@@ -231,9 +231,11 @@ Task<Result<void>> draw_and_check(Shell& shell, Findings* f, std::string png_pat
     if (!copied) co_return std::move(copied).error();
     f->expect(near(at(*copied, 0, 0), Px{26, 51, 77, 255}), "screen copied into a texture");
 
-    auto captured = capture_screenshot_png(gpu, png_path);
+    auto screen = gpu.read_screen();
+    if (!screen) co_return std::move(screen).error();
+    auto captured = write_png_file(*screen, png_path);
     if (!captured) co_return std::move(captured).error();
-    auto refused = capture_screenshot_png(gpu, "shots/../../escape.png");
+    auto refused = write_png_file(*screen, "shots/../../escape.png");
     f->expect(!refused, "a path leaving its folder is refused");
     auto set = shell.set_clipboard_text("om-coop=1.token");
     auto got = shell.clipboard_text();

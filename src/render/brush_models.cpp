@@ -13,19 +13,13 @@ namespace orr {
 
 namespace {
 
-std::optional<std::string_view> value_of(const MapEntity& entity, std::string_view key) {
-    auto it = entity.find(key);
-    if (it == entity.end()) return std::nullopt;
-    return std::string_view(it->second);
-}
-
 bool key_is(const MapEntity& entity, std::string_view key, std::string_view value) {
-    auto v = value_of(entity, key);
+    auto v = entity_value(entity, key);
     return v && *v == value;
 }
 
 bool has_inline_model(const MapEntity& entity) {
-    auto model = value_of(entity, "model");
+    auto model = entity_value(entity, "model");
     return model && model->starts_with('*');
 }
 
@@ -33,13 +27,13 @@ bool has_inline_model(const MapEntity& entity) {
 
 bool is_theatre_picture(const MapEntity& entity) {
     if (!key_is(entity, "classname", "script_object")) return false;
-    auto name = value_of(entity, "targetname");
+    auto name = entity_value(entity, "targetname");
     return name && name->size() == 12 && name->starts_with("theatre_pic") && (*name)[11] >= '1' && (*name)[11] <= '4';
 }
 
 bool is_bleach_object(const MapEntity& entity) {
     if (!key_is(entity, "classname", "script_object")) return false;
-    auto name = value_of(entity, "targetname");
+    auto name = entity_value(entity, "targetname");
     if (!name || !name->starts_with("bleach")) return false;
     std::string_view number = name->substr(6);
     if (number.starts_with('+')) number.remove_prefix(1);
@@ -56,12 +50,12 @@ bool is_school2_set_piece(const MapEntity& entity) {
     static constexpr std::string_view NAMES[] = {"t2",          "gym_pend1",   "gym_pend2",     "gym_pend3",
                                                  "jumbo_door1", "jumbo_door2", "boojum_clip",   "exit_portal",
                                                  "floating_plat1", "slamming_door1", "slamming_door2"};
-    auto name = value_of(entity, "targetname");
+    auto name = entity_value(entity, "targetname");
     return name && std::find(std::begin(NAMES), std::end(NAMES), *name) != std::end(NAMES);
 }
 
 bool is_village_moving_object(const MapEntity& entity) {
-    auto name = value_of(entity, "targetname");
+    auto name = entity_value(entity, "targetname");
     return key_is(entity, "classname", "script_object") && has_inline_model(entity) && name && *name != "hole_clip";
 }
 

@@ -10,14 +10,8 @@ namespace orr {
 
 namespace {
 
-std::optional<std::string_view> value_of(const MapEntity& entity, std::string_view key) {
-    auto it = entity.find(key);
-    if (it == entity.end()) return std::nullopt;
-    return std::string_view(it->second);
-}
-
 std::optional<Vec3> origin_of(const MapEntity& entity) {
-    auto origin = value_of(entity, "origin");
+    auto origin = entity_value(entity, "origin");
     if (!origin) return std::nullopt;
     return parse_entity_vector(*origin);
 }
@@ -60,8 +54,8 @@ SkyOriginNames scan_sky_origin_names(std::string_view script) {
 std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entities, const SkyOriginNames& names) {
     std::vector<Vec3> out;
     for (const auto& entity : entities) {
-        auto classname = value_of(entity, "classname");
-        auto targetname = value_of(entity, "targetname");
+        auto classname = entity_value(entity, "classname");
+        auto targetname = entity_value(entity, "targetname");
         const bool wanted = (classname && *classname == "script_skyorigin") || (targetname && names.contains(*targetname));
         if (!wanted) continue;
         if (auto origin = origin_of(entity)) out.push_back(*origin);
@@ -72,7 +66,7 @@ std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entit
 Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map) {
     if (map_name == "keep") {
         for (const auto& entity : map.entities)
-            if (value_of(entity, "targetname") == std::optional<std::string_view>("black_sky")) return origin_of(entity);
+            if (entity_value(entity, "targetname") == std::optional<std::string_view>("black_sky")) return origin_of(entity);
         return std::optional<Vec3>();
     }
     SkyOriginNames names;
@@ -85,7 +79,7 @@ Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view ma
             if (auto thread = extract_script_thread(script, *function)) name = find_thread_sky_origin_name(*thread);
             const MapEntity* sky = nullptr;
             for (const auto& entity : map.entities) {
-                auto targetname = value_of(entity, "targetname");
+                auto targetname = entity_value(entity, "targetname");
                 if (name) {
                     if (targetname && *targetname == *name) {
                         sky = &entity;

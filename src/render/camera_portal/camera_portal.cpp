@@ -26,20 +26,14 @@ constexpr std::string_view CAT_ANIMATION = "sit_talk1";
 constexpr float MIN_DIRECTION_SQUARED = 0.9f;
 constexpr std::uint8_t LIT_CHANNEL = 8;
 
-std::optional<std::string_view> value_of(const MapEntity& entity, std::string_view key) {
-    auto it = entity.find(key);
-    if (it == entity.end()) return std::nullopt;
-    return std::string_view(it->second);
-}
-
 const MapEntity* first_with(const BspMap& map, std::string_view key, std::string_view value) {
     for (const auto& e : map.entities)
-        if (value_of(e, key) == std::optional<std::string_view>(value)) return &e;
+        if (entity_value(e, key) == std::optional<std::string_view>(value)) return &e;
     return nullptr;
 }
 
 std::optional<Vec3> origin_of(const MapEntity& entity) {
-    auto origin = value_of(entity, "origin");
+    auto origin = entity_value(entity, "origin");
     if (!origin) return std::nullopt;
     return parse_entity_vector(*origin);
 }
@@ -90,13 +84,13 @@ Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const
                                        const MaterialTable& materials, const PortalServices& services) {
     const MapEntity* pupil_entity = nullptr;
     for (const auto& e : map.entities)
-        if (value_of(e, "classname") == std::optional<std::string_view>(PUPIL_CLASS) &&
-            value_of(e, "target") == std::optional<std::string_view>(PUPIL_TARGET)) {
+        if (entity_value(e, "classname") == std::optional<std::string_view>(PUPIL_CLASS) &&
+            entity_value(e, "target") == std::optional<std::string_view>(PUPIL_TARGET)) {
             pupil_entity = &e;
             break;
         }
     if (!pupil_entity) return fail("Missing school portal pupil");
-    const std::string first(*value_of(*pupil_entity, "target"));
+    const std::string first(*entity_value(*pupil_entity, "target"));
 
     PortalPupil pupil;
     std::string current = first;
@@ -110,7 +104,7 @@ Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const
                                       Vec3(16.0f, 16.0f, 30.0f), 64.0f);
         if (!floor) return fail("Portal pupil has no floor");
         pupil.path.push_back(*floor);
-        auto next = value_of(*waypoint, "target");
+        auto next = entity_value(*waypoint, "target");
         if (!next) return fail("Broken portal pupil path");
         if (*next == first) break;
         current = std::string(*next);
@@ -126,7 +120,7 @@ Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const
         TRY(parse_skan_animation_strict(walk_bytes, static_cast<std::uint32_t>(skeleton.bones.size())));
 
     pupil.scale = 1.0f;
-    if (auto scale = value_of(*pupil_entity, "scale"))
+    if (auto scale = entity_value(*pupil_entity, "scale"))
         if (auto value = parse_entity_float(*scale); value && std::isfinite(*value)) pupil.scale = *value;
     const float cycle = animation.frame_time * static_cast<float>(animation.frames.size());
     pupil.speed = animation.horizontal_delta * definition.scale * pupil.scale / cycle;
@@ -163,7 +157,7 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
             float best = PORTAL_ENTITY_RANGE;
             const Vec3 placed = portal.centre + offset;
             for (const auto& e : map.entities) {
-                if (value_of(e, "classname") != std::optional<std::string_view>("portal_surface")) continue;
+                if (entity_value(e, "classname") != std::optional<std::string_view>("portal_surface")) continue;
                 auto origin = origin_of(e);
                 if (!origin) continue;
                 const float distance = length_of(*origin - placed);
@@ -174,25 +168,25 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
             }
 
             const bool keep_mirror =
-                map_name == "keep" && owner && value_of(*owner, "targetname") == std::optional<std::string_view>("mirror");
-            const bool hatter_mirror = map_name == "hatter1" && nearest && !value_of(*nearest, "target");
+                map_name == "keep" && owner && entity_value(*owner, "targetname") == std::optional<std::string_view>("mirror");
+            const bool hatter_mirror = map_name == "hatter1" && nearest && !entity_value(*nearest, "target");
             portal.mirror = keep_mirror || hatter_mirror;
             if (portal.mirror) {
                 portal.camera_direction = portal.normal;
             } else {
                 if (!nearest) continue;
-                auto target = value_of(*nearest, "target");
+                auto target = entity_value(*nearest, "target");
                 if (!target) continue;
                 const MapEntity* camera = nullptr;
                 for (const auto& e : map.entities)
-                    if (value_of(e, "classname") == std::optional<std::string_view>("portal_camera") &&
-                        value_of(e, "targetname") == target) {
+                    if (entity_value(e, "classname") == std::optional<std::string_view>("portal_camera") &&
+                        entity_value(e, "targetname") == target) {
                         camera = &e;
                         break;
                     }
                 if (!camera) continue;
                 auto camera_origin = origin_of(*camera);
-                auto camera_target = value_of(*camera, "target");
+                auto camera_target = entity_value(*camera, "target");
                 if (!camera_origin || !camera_target) continue;
                 const MapEntity* aim = first_with(map, "targetname", *camera_target);
                 if (!aim) continue;
@@ -208,7 +202,7 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
             portal.material = TRY(gpu.create_material(portal_vertex_source(), portal_fragment_source(),
                                                       portal_pipeline_state()));
             if (map_name == "fortress1" && owner &&
-                value_of(*owner, "targetname") == std::optional<std::string_view>("window_portal"))
+                entity_value(*owner, "targetname") == std::optional<std::string_view>("window_portal"))
                 portal.pupil = TRY(build_portal_pupil(pack, map, world, materials, services));
             if (map_name == "hatter1" && portal.mirror && services.create_model_actor) {
                 const std::string animations[] = {std::string(CAT_ANIMATION)};

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string_view>
 
-#include "bsp/le_bytes.hpp"
+#include "core/le_bytes.hpp"
 #include "core/text.hpp"
 
 namespace orr {

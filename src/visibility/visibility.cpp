@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "bsp/le_bytes.hpp"
+#include "core/le_bytes.hpp"
 
 namespace orr {
 namespace {

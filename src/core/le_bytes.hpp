@@ -1,4 +1,4 @@
-// Little-endian reads from a byte span; callers check the bounds first.
+// Little-endian reads from a byte span, shared by every binary reader; callers check the bounds first.
 #pragma once
 
 #include <bit>

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <exception>
 #include <vector>
 
 namespace orr::platform {
@@ -11,6 +13,38 @@ namespace {
 constexpr std::uint64_t NULL_SINK_BLOCK = 1024;
 constexpr auto NULL_SINK_PERIOD = std::chrono::milliseconds(5);
 }  // namespace
+
+void GuardedMixer::fill(std::span<float> interleaved) noexcept {
+    if (!failed_.load(std::memory_order_acquire)) {
+        try {
+            mixer_->mix(interleaved);
+            return;
+        } catch (const std::exception& e) {
+            fail(e.what());
+        } catch (...) {
+            fail("unknown exception");
+        }
+    }
+    std::fill(interleaved.begin(), interleaved.end(), 0.0f);
+}
+
+void GuardedMixer::fail(const char* why) noexcept {
+    std::fprintf(stderr, "Audio mixer failed: %s; the output is silent\n", why);
+    std::fflush(stderr);
+    try {
+        std::lock_guard lock(failure_mutex_);
+        failure_ = why;
+    } catch (...) {
+        // Out of memory for the text: the failure itself still counts.
+    }
+    failed_.store(true, std::memory_order_release);
+}
+
+std::optional<std::string> GuardedMixer::failure() const {
+    if (!failed_.load(std::memory_order_acquire)) return std::nullopt;
+    std::lock_guard lock(failure_mutex_);
+    return failure_;
+}
 
 NullAudioSink::NullAudioSink(std::shared_ptr<AudioMixer> mixer)
     : mixer_(std::move(mixer)), start_(Clock::now()), thread_([this] { run(); }) {}
@@ -24,7 +58,21 @@ NullAudioSink::~NullAudioSink() {
     thread_.join();
 }
 
-void NullAudioSink::run() {
+void NullAudioSink::run() noexcept {
+    // Only the buffer and the lock can throw here (the mixer is guarded); the
+    // thread then ends with a report, and the destructor still joins it.
+    try {
+        pace();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "Audio null sink stopped: %s\n", e.what());
+        std::fflush(stderr);
+    } catch (...) {
+        std::fputs("Audio null sink stopped: unknown exception\n", stderr);
+        std::fflush(stderr);
+    }
+}
+
+void NullAudioSink::pace() {
     std::vector<float> buffer(NULL_SINK_BLOCK * AUDIO_CHANNELS);
     std::uint64_t delivered = 0;
     std::unique_lock lock(mutex_);
@@ -36,7 +84,7 @@ void NullAudioSink::run() {
         while (delivered < due) {
             const std::uint64_t n = std::min(due - delivered, NULL_SINK_BLOCK);
             std::span<float> block(buffer.data(), n * AUDIO_CHANNELS);
-            mixer_->mix(block);
+            mixer_.fill(block);
             delivered += n;
             delivered_.store(delivered, std::memory_order_release);
         }
@@ -46,8 +94,7 @@ void NullAudioSink::run() {
 }
 
 std::unique_ptr<AudioOutput> AudioOutput::start(std::shared_ptr<AudioMixer> mixer) {
-    std::unique_ptr<AudioOutput> out(new AudioOutput());
-    out->mixer_ = std::move(mixer);
+    std::unique_ptr<AudioOutput> out(new AudioOutput(std::move(mixer)));
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         out->device_error_ = SDL_GetError();
     } else {
@@ -68,15 +115,20 @@ std::unique_ptr<AudioOutput> AudioOutput::start(std::shared_ptr<AudioMixer> mixe
             SDL_PauseAudioDevice(out->device_, 0);
         }
     }
-    if (out->device_ == 0) out->null_sink_ = std::make_unique<NullAudioSink>(out->mixer_);
+    if (out->device_ == 0) out->null_sink_ = std::make_unique<NullAudioSink>(out->shared_mixer_);
     return out;
 }
 
-void AudioOutput::callback(void* self, std::uint8_t* stream, int length) {
+void AudioOutput::callback(void* self, std::uint8_t* stream, int length) noexcept {
     auto* out = static_cast<AudioOutput*>(self);
     const std::size_t floats = static_cast<std::size_t>(std::max(length, 0)) / sizeof(float);
-    out->mixer_->mix(std::span<float>(reinterpret_cast<float*>(stream), floats));
+    out->mixer_.fill(std::span<float>(reinterpret_cast<float*>(stream), floats));
     out->device_frames_.fetch_add(floats / AUDIO_CHANNELS, std::memory_order_relaxed);
+}
+
+std::optional<std::string> AudioOutput::mixer_failure() const {
+    if (null_sink_) return null_sink_->mixer_failure();
+    return mixer_.failure();
 }
 
 std::uint64_t AudioOutput::frames_delivered() const {

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <thread>
@@ -28,6 +29,28 @@ public:
     virtual void mix(std::span<float> interleaved) = 0;
 };
 
+// The audio thread's side of the mixer. An exception must not leave the
+// device's callback or the sink's thread (it would end the process), so a
+// mixer that throws gives silence: the failed block and every later one are
+// zeros, the mixer (possibly half way through its own state) is not called
+// again, and the failure is reported once on stderr and kept for the game.
+class GuardedMixer {
+public:
+    explicit GuardedMixer(std::shared_ptr<AudioMixer> mixer) : mixer_(std::move(mixer)) {}
+
+    void fill(std::span<float> interleaved) noexcept;
+    // Why the mixer stopped, once it has.
+    std::optional<std::string> failure() const;
+
+private:
+    void fail(const char* why) noexcept;
+
+    std::shared_ptr<AudioMixer> mixer_;
+    std::atomic<bool> failed_{false};
+    mutable std::mutex failure_mutex_;
+    std::string failure_;
+};
+
 // Pulls from the mixer in blocks of at most 1024 frames, keeping the number
 // of frames delivered equal to the time since start times the sample rate.
 class NullAudioSink {
@@ -42,11 +65,13 @@ public:
     std::uint64_t frames_delivered() const { return delivered_.load(std::memory_order_acquire); }
     // The clock the sink paces itself by.
     Clock::time_point started() const { return start_; }
+    std::optional<std::string> mixer_failure() const { return mixer_.failure(); }
 
 private:
-    void run();
+    void run() noexcept;
+    void pace();
 
-    std::shared_ptr<AudioMixer> mixer_;
+    GuardedMixer mixer_;
     Clock::time_point start_;
     std::atomic<std::uint64_t> delivered_{0};
     std::mutex mutex_;
@@ -67,12 +92,15 @@ public:
     bool has_device() const { return device_ != 0; }
     const std::string& device_error() const { return device_error_; }
     std::uint64_t frames_delivered() const;
+    // Why the mixer stopped (the output has been silent since), if it has.
+    std::optional<std::string> mixer_failure() const;
 
 private:
-    AudioOutput() = default;
-    static void callback(void* self, std::uint8_t* stream, int length);
+    explicit AudioOutput(std::shared_ptr<AudioMixer> mixer) : mixer_(mixer), shared_mixer_(std::move(mixer)) {}
+    static void callback(void* self, std::uint8_t* stream, int length) noexcept;
 
-    std::shared_ptr<AudioMixer> mixer_;
+    GuardedMixer mixer_;
+    std::shared_ptr<AudioMixer> shared_mixer_;
     std::uint32_t device_ = 0;
     bool subsystem_started_ = false;
     std::string device_error_;

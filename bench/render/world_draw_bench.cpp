@@ -75,7 +75,6 @@ Task<Result<void>> frames(platform::Shell& shell, AssetPack* pack, Run* run) {
     }
     set_view_volume(std::nullopt);
     world = RenderWorld{};
-    release_world_programs();
     co_return Result<void>{};
 }
 

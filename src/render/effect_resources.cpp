@@ -45,12 +45,12 @@ void draw_fixture_quad(platform::Gpu& gpu, const WorldProgram& program, float z,
 
 }  // namespace
 
-Result<void> load_effect_textures(AssetPack& pack, platform::Gpu& gpu) {
-    if (shadow_texture()) return {};
+Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu) {
     const auto materials = TRY(load_material_scripts(pack));
-    if (auto shadow = TRY(first_found(pack, gpu, SHADOW_NAMES, materials))) set_shadow_texture(std::move(shadow));
-    if (auto flare = TRY(first_found(pack, gpu, FLARE_NAMES, materials))) set_flare_texture(std::move(flare));
-    return {};
+    EffectTextures out;
+    out.shadow = TRY(first_found(pack, gpu, SHADOW_NAMES, materials));
+    out.flare = TRY(first_found(pack, gpu, FLARE_NAMES, materials));
+    return out;
 }
 
 const std::string& save_screen_vertex_source() {

@@ -17,9 +17,14 @@ namespace orr {
 
 struct AssetPack;
 
-// Once per thread while a shadow texture is found; names that are not in the
-// pack are skipped, a broken image is the error.
-Result<void> load_effect_textures(AssetPack& pack, platform::Gpu& gpu);
+// The blob shadow and the lens flare; either may be absent from a pack.
+struct EffectTextures {
+    SharedTexture shadow;
+    SharedTexture flare;
+};
+
+// Names that are not in the pack are skipped, a broken image is the error.
+Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu);
 
 struct SaveScreenResources {
     platform::Material material;

@@ -208,7 +208,7 @@ std::uint64_t count_animated_batches(std::span<const WorldBatch> batches) {
 
 Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name, BspMap map,
                                        CollisionWorld collision, const RenderWorldServices& services) {
-    TRY(load_effect_textures(pack, gpu));
+    EffectTextures effects = TRY(load_effect_textures(pack, gpu));
     const MaterialTable materials = TRY(load_material_scripts(pack));
     MapEnvironment environment;
     if (services.load_map_environment) environment = TRY(services.load_map_environment(pack, map_name, map, materials));
@@ -336,9 +336,10 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     for (const auto* list : {&world.batches, &world.sky_batches})
         for (const auto& b : *list)
             for (const auto& s : b.stages) used.push_back(s.program);
-    for (std::uint64_t k = 0; k < BLEND_PART_COUNT; ++k) world.programs.push_back(TRY(warm_world_program(gpu, k, used)));
+    WorldProgramCache program_cache(gpu);
+    for (std::uint64_t k = 0; k < BLEND_PART_COUNT; ++k) world.programs.push_back(TRY(program_cache.warm(k, used)));
     for (std::uint64_t k = BLEND_PART_COUNT; k < WORLD_PROGRAM_COUNT; ++k) {
-        if (std::find(used.begin(), used.end(), k) != used.end()) world.programs.push_back(TRY(world_program(gpu, k)));
+        if (std::find(used.begin(), used.end(), k) != used.end()) world.programs.push_back(TRY(program_cache.get(k)));
         else world.programs.push_back(world.programs[k - BLEND_PART_COUNT]);
     }
     for (const auto& p : world.programs)
@@ -356,6 +357,7 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
         const std::uint8_t black[] = {0, 0, 0, 255};
         world.sky_backdrop = TRY(gpu.create_texture(1, 1, black, {platform::TextureFilter::Linear}));
     }
+    world.effects = std::move(effects);
     world.camera_portals = std::move(portals);
     world.map = std::move(map);
     world.collision = std::move(collision);

@@ -25,6 +25,7 @@
 #include "render/brush_models.hpp"
 #include "render/camera_portal/camera_portal.hpp"
 #include "render/draw_stages.hpp"
+#include "render/effect_resources.hpp"
 #include "render/model_motion.hpp"
 #include "render/world_program.hpp"
 #include "render_fx/render_fx.hpp"
@@ -141,6 +142,7 @@ struct RenderWorld {
     std::optional<Vec3> sky_origin;
     SharedTexture lightmap_atlas;
     std::optional<platform::Texture> sky_backdrop;
+    EffectTextures effects;
     std::array<std::uint64_t, 4> draw_counters{};
     std::uint64_t first_decoration_batch = 0;
     Vec2 atlas_grid{8.0f, 1.0f};

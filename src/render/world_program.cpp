@@ -150,12 +150,6 @@ std::string replace_marker(std::string_view source, std::string_view marker, std
     return out;
 }
 
-struct ProgramCache {
-    platform::Gpu* gpu = nullptr;
-    std::map<std::uint64_t, WorldProgram> programs;
-};
-thread_local ProgramCache t_programs;
-
 platform::UniformValue zero_of(UniformType type) {
     switch (type) {
         case UniformType::Float: return 0.0f;
@@ -291,37 +285,25 @@ const std::string& world_fragment_source() {
     return source;
 }
 
-Result<WorldProgram> world_program(platform::Gpu& gpu, std::uint64_t program_index) {
+Result<WorldProgram> WorldProgramCache::get(std::uint64_t program_index) {
     if (program_index >= WORLD_PROGRAM_COUNT)
         return make_error(fmt::format("World program index {} out of range", program_index));
-    ProgramCache& cache = t_programs;
-    if (cache.gpu != &gpu) {
-        cache.programs.clear();
-        cache.gpu = &gpu;
-    }
-    if (auto it = cache.programs.find(program_index); it != cache.programs.end()) return it->second;
-    auto material = TRY(gpu.create_material(world_vertex_source(), world_fragment_source(),
-                                            world_pipeline_state(program_index)));
+    if (auto it = programs_.find(program_index); it != programs_.end()) return it->second;
+    auto material = TRY(gpu_->create_material(world_vertex_source(), world_fragment_source(),
+                                              world_pipeline_state(program_index)));
     // Variants share one compiled program: every value starts known.
-    for (const auto& u : list_world_uniforms()) gpu.set_uniform(material, u.name, zero_of(u.type));
+    for (const auto& u : list_world_uniforms()) gpu_->set_uniform(material, u.name, zero_of(u.type));
     auto program = std::make_shared<const platform::Material>(std::move(material));
-    cache.programs.emplace(program_index, program);
+    programs_.emplace(program_index, program);
     return program;
 }
 
-void release_world_programs() {
-    t_programs.programs.clear();
-    t_programs.gpu = nullptr;
-}
-
-std::size_t cached_world_program_count() { return t_programs.programs.size(); }
-
-Result<WorldProgram> warm_world_program(platform::Gpu& gpu, std::uint64_t program_index,
-                                        const std::vector<std::uint64_t>& used_stage_programs) {
-    if (program_index <= 8) return world_program(gpu, program_index);
+Result<WorldProgram> WorldProgramCache::warm(std::uint64_t program_index,
+                                             const std::vector<std::uint64_t>& used_stage_programs) {
+    if (program_index <= 8) return get(program_index);
     for (std::uint64_t used : used_stage_programs)
-        if (used % BLEND_PART_COUNT == program_index) return world_program(gpu, program_index);
-    return world_program(gpu, 0);
+        if (used % BLEND_PART_COUNT == program_index) return get(program_index);
+    return get(0);
 }
 
 }  // namespace orr

@@ -1,10 +1,11 @@
 // The world program: one GLSL ES 1.00 shader pair in 218 variants that differ
 // in blending and depth function, compiled through the shell on first use and
-// kept per thread. Also the program index of a material stage and the fog and
+// kept by a cache its owner drops before the Gpu. Also the program index of a material stage and the fog and
 // light code spliced into the fragment source.
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,17 +53,24 @@ const std::string& world_fragment_source();
 
 using WorldProgram = std::shared_ptr<const platform::Material>;
 
-// The variant of the index (below WORLD_PROGRAM_COUNT), compiled at its first
-// use on this thread and shared afterwards; a failed compile caches nothing.
-// Every uniform starts at zero in each variant.
-Result<WorldProgram> world_program(platform::Gpu& gpu, std::uint64_t program_index);
-// Programs of a Gpu must go before the Gpu does.
-void release_world_programs();
-std::size_t cached_world_program_count();
+// The compiled variants of one Gpu. Whoever holds the cache, or a program it
+// handed out, must drop it before the Gpu goes.
+class WorldProgramCache {
+public:
+    explicit WorldProgramCache(platform::Gpu& gpu) : gpu_(&gpu) {}
 
-// One step of a render world's program table: the nine named blend parts are
-// always compiled; a factor pair only when a stage of the world uses it.
-Result<WorldProgram> warm_world_program(platform::Gpu& gpu, std::uint64_t program_index,
-                                        const std::vector<std::uint64_t>& used_stage_programs);
+    // The variant of the index (below WORLD_PROGRAM_COUNT), compiled at its
+    // first use and shared afterwards; a failed compile caches nothing. Every
+    // uniform starts at zero in each variant.
+    Result<WorldProgram> get(std::uint64_t program_index);
+    // One step of a render world's program table: the nine named blend parts
+    // are always compiled; a factor pair only when a stage of the world uses it.
+    Result<WorldProgram> warm(std::uint64_t program_index, const std::vector<std::uint64_t>& used_stage_programs);
+    std::size_t size() const { return programs_.size(); }
+
+private:
+    platform::Gpu* gpu_;
+    std::map<std::uint64_t, WorldProgram> programs_;
+};
 
 }  // namespace orr

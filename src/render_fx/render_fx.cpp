@@ -9,8 +9,6 @@ namespace {
 
 thread_local std::vector<DynamicLight> t_lights;
 thread_local std::map<std::uint32_t, std::weak_ptr<const StageTextureSet>> t_stage_sets;
-thread_local std::shared_ptr<const platform::Texture> t_shadow;
-thread_local std::shared_ptr<const platform::Texture> t_flare;
 
 std::string_view trim_ascii(std::string_view s) {
     constexpr std::string_view SPACE = " \t\r\n\v\f";
@@ -20,11 +18,6 @@ std::string_view trim_ascii(std::string_view s) {
 }
 
 }  // namespace
-
-void set_shadow_texture(std::shared_ptr<const platform::Texture> texture) { t_shadow = std::move(texture); }
-void set_flare_texture(std::shared_ptr<const platform::Texture> texture) { t_flare = std::move(texture); }
-std::shared_ptr<const platform::Texture> shadow_texture() { return t_shadow; }
-std::shared_ptr<const platform::Texture> flare_texture() { return t_flare; }
 
 void publish_lights(std::vector<DynamicLight> lights) {
     if (lights.size() > MAX_PUBLISHED_LIGHTS) lights.resize(MAX_PUBLISHED_LIGHTS);

@@ -43,16 +43,6 @@ void publish_lights(std::vector<DynamicLight> lights);
 // The thread's lights as last published.
 std::span<const DynamicLight> published_lights();
 
-namespace platform {
-class Texture;
-}
-
-// The thread's effect textures (the blob shadow and the lens flare).
-void set_shadow_texture(std::shared_ptr<const platform::Texture> texture);
-void set_flare_texture(std::shared_ptr<const platform::Texture> texture);
-std::shared_ptr<const platform::Texture> shadow_texture();
-std::shared_ptr<const platform::Texture> flare_texture();
-
 struct StageTextureSet;
 // Records that the model texture with this handle id draws with the set;
 // pairs whose set is gone are dropped first.

@@ -2,30 +2,16 @@
 
 #include <memory>
 
-#include "render/world_program.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/start/start_up.hpp"
 
 namespace orr {
 
-namespace {
-
-// The visit's GPU resources and the shared world programs must go before the
-// shell drops its GPU, on every way out of the session.
-struct ViewerStateRelease {
-    void operator()(ViewerState* state) const {
-        state->session_world.reset();
-        release_world_programs();
-        delete state;
-    }
-};
-
-}  // namespace
-
 Task<Result<void>> run_viewer(LaunchOptions options, AssetPack pack, platform::Shell& shell, ViewerHooks hooks) {
     // On the heap: the record is large and must not move while frames borrow it.
-    std::unique_ptr<ViewerState, ViewerStateRelease> state(
-        new ViewerState(std::move(options), std::move(pack), shell));
+    // It owns every GPU object of the session, so it goes, on every way out,
+    // with this task and before the shell drops its GPU.
+    auto state = std::make_unique<ViewerState>(std::move(options), std::move(pack), shell);
     state->hooks = std::move(hooks);
     Task<Result<StartOutcome>> start = start_session(*state);
     Result<StartOutcome> started = co_await start;

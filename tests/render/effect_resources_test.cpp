@@ -13,34 +13,40 @@ namespace fx = fixturepack;
 
 fx::Bytes image(std::uint32_t side) { return fx::write_tga(fx::solid_image(side, side, {1, 2, 3, 255}).value()).value(); }
 
-TEST(EffectTextures, FirstFoundNamesAndOncePerThread) {
+TEST(EffectTextures, FirstFoundNamesOwnedByTheCaller) {
     platform::NullGpu gpu;
-    set_shadow_texture(nullptr);
-    set_flare_texture(nullptr);
     {
         test::TestPack empty(std::vector<test::PackEntry>{});
-        ASSERT_TRUE(load_effect_textures(empty.pack(), gpu));
-        EXPECT_FALSE(shadow_texture());
-        EXPECT_FALSE(flare_texture());
+        auto none = load_effect_textures(empty.pack(), gpu);
+        ASSERT_TRUE(none) << none.error().full();
+        EXPECT_FALSE(none->shadow);
+        EXPECT_FALSE(none->flare);
     }
     {
         test::TestPack broken({{"textures/common/shadow.tga", test::bytes_of("junk")}});
         EXPECT_FALSE(load_effect_textures(broken.pack(), gpu));
     }
-    test::TestPack pack({{"textures/common/shadow.tga", image(2)},
-                         {"lensflare.tga", image(3)},
-                         {"textures/sprites/flare.tga", image(4)}});
-    ASSERT_TRUE(load_effect_textures(pack.pack(), gpu));
-    ASSERT_TRUE(shadow_texture());
-    EXPECT_EQ(shadow_texture()->width(), 2u);
-    ASSERT_TRUE(flare_texture());
-    EXPECT_EQ(flare_texture()->width(), 3u);
-    // Loaded once: a later pack does not replace them.
-    test::TestPack other({{"markshadow.tga", image(5)}});
-    ASSERT_TRUE(load_effect_textures(other.pack(), gpu));
-    EXPECT_EQ(shadow_texture()->width(), 2u);
-    set_shadow_texture(nullptr);
-    set_flare_texture(nullptr);
+    {
+        test::TestPack pack({{"textures/common/shadow.tga", image(2)},
+                             {"lensflare.tga", image(3)},
+                             {"textures/sprites/flare.tga", image(4)}});
+        auto found = load_effect_textures(pack.pack(), gpu);
+        ASSERT_TRUE(found) << found.error().full();
+        ASSERT_TRUE(found->shadow);
+        EXPECT_EQ(found->shadow->width(), 2u);
+        ASSERT_TRUE(found->flare);
+        EXPECT_EQ(found->flare->width(), 3u);
+        // Each load is its own: another pack gives its own textures.
+        test::TestPack other({{"markshadow.tga", image(5)}});
+        auto again = load_effect_textures(other.pack(), gpu);
+        ASSERT_TRUE(again) << again.error().full();
+        ASSERT_TRUE(again->shadow);
+        EXPECT_EQ(again->shadow->width(), 5u);
+        EXPECT_FALSE(again->flare);
+        EXPECT_EQ(gpu.live_textures(), 3u);
+    }
+    // Nothing kept aside: the textures went with their holders.
+    EXPECT_EQ(gpu.live_textures(), 0u);
 }
 
 TEST(SaveScreen, FilmImagesAndSounds) {

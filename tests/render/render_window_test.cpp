@@ -51,11 +51,12 @@ struct Findings {
 
 Task<Result<void>> draw_surface(platform::Shell& shell, Findings* f, AssetPack* pack, const MaterialTable* materials) {
     platform::Gpu& gpu = shell.gpu();
+    WorldProgramCache programs(gpu);
     for (std::uint64_t i = 0; i < WORLD_PROGRAM_COUNT; ++i) {
-        auto program = world_program(gpu, i);
+        auto program = programs.get(i);
         if (!program) co_return std::move(program).error().context("World program " + std::to_string(i));
     }
-    f->expect(cached_world_program_count() == WORLD_PROGRAM_COUNT, "every variant cached");
+    f->expect(programs.size() == WORLD_PROGRAM_COUNT, "every variant cached");
 
     TextureCache cache;
     std::vector<std::string> fallback_images;
@@ -72,8 +73,8 @@ Task<Result<void>> draw_surface(platform::Shell& shell, Findings* f, AssetPack* 
               "one opaque lightmapped stage");
     f->expect(fallback_images.empty(), "the wall texture was found");
     if (stages.empty() || stages[0].textures.empty()) co_return make_error("no stage");
-    auto wall_r = world_program(gpu, stages[0].program);
-    auto added_r = world_program(gpu, 2 + BLEND_PART_COUNT);  // add, depth equal
+    auto wall_r = programs.get(stages[0].program);
+    auto added_r = programs.get(2 + BLEND_PART_COUNT);  // add, depth equal
     if (!wall_r || !added_r) co_return make_error("programs");
     WorldProgram wall = *wall_r, added = *added_r;
 
@@ -135,7 +136,6 @@ Task<Result<void>> draw_surface(platform::Shell& shell, Findings* f, AssetPack* 
     if (!clear_air) co_return std::move(clear_air).error();
     const Px none = at(*clear_air, w / 2, h / 2);
     f->expect(near(none, {0, 0, 0, 255}), "no fog before 35 % of the distance: got " + text(none));
-    release_world_programs();
 
     // A mirror view of 4000 pixels: 3001 lit pixels pass, 3000 fail.
     std::vector<CameraPortal> mirrors(1);

@@ -98,7 +98,6 @@ Task<Result<void>> draw_demo_room(platform::Shell& shell, AssetPack* pack, Outco
                                     std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b) + ")");
     }
     world = RenderWorld{};
-    release_world_programs();
     co_return Result<void>{};
 }
 

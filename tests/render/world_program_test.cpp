@@ -113,17 +113,22 @@ TEST(WorldProgram, LightCodeAndUniformLists) {
 
 TEST(WorldProgram, CompilesOnceAndWarmsOnlyUsedFactorPairs) {
     platform::NullGpu gpu;
-    auto a = world_program(gpu, 76);
-    auto b = world_program(gpu, 76);
-    ASSERT_TRUE(a && b);
-    EXPECT_EQ(a->get(), b->get());
-    EXPECT_FALSE(world_program(gpu, WORLD_PROGRAM_COUNT));
-    auto zero = world_program(gpu, 0).value();
-    EXPECT_EQ(warm_world_program(gpu, 76, {2, 5}).value().get(), zero.get());
-    EXPECT_EQ(warm_world_program(gpu, 76, {185}).value().get(), a->get());
-    EXPECT_NE(warm_world_program(gpu, 8, {}).value().get(), zero.get());
-    release_world_programs();
-    EXPECT_EQ(cached_world_program_count(), 0u);
+    {
+        WorldProgramCache programs(gpu);
+        auto a = programs.get(76);
+        auto b = programs.get(76);
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->get(), b->get());
+        EXPECT_FALSE(programs.get(WORLD_PROGRAM_COUNT));
+        auto zero = programs.get(0).value();
+        EXPECT_EQ(programs.warm(76, {2, 5}).value().get(), zero.get());
+        EXPECT_EQ(programs.warm(76, {185}).value().get(), a->get());
+        EXPECT_NE(programs.warm(8, {}).value().get(), zero.get());
+        EXPECT_EQ(programs.size(), 3u);
+        EXPECT_EQ(gpu.live_materials(), 3u);
+    }
+    // The cache owned its programs: they went with it.
+    EXPECT_EQ(gpu.live_materials(), 0u);
 }
 
 }  // namespace

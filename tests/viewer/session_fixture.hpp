@@ -36,7 +36,7 @@ protected:
                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(dir_);
         std::filesystem::create_directories(dir_ / "data");
-        auto archives = fixturepack::build_pack(TWO_MAP_MANIFEST, "test manifest", ORR_FIXTURE_ROOT);
+        auto archives = pack_archives();
         ASSERT_TRUE(archives.has_value()) << archives.error().full();
         auto written = fixturepack::write_pack(*archives, dir_ / "data");
         ASSERT_TRUE(written.has_value()) << written.error().full();
@@ -49,6 +49,11 @@ protected:
     void TearDown() override {
         std::filesystem::current_path(old_cwd_);
         std::filesystem::remove_all(dir_);
+    }
+
+    // The pack a test plays; the default has two maps.
+    virtual Result<std::vector<fixturepack::BuiltArchive>> pack_archives() {
+        return fixturepack::build_pack(TWO_MAP_MANIFEST, "test manifest", ORR_FIXTURE_ROOT);
     }
 
     AssetPack open_pack() {
@@ -83,6 +88,7 @@ protected:
                             s.level_picker_open, s.inventory_open, s.third_person, s.fullbright,
                             s.session_world ? s.session_world->render.draw_counters[MODELS_CONSIDERED] : 0,
                             s.session_world ? s.session_world->environment_clock : -1.0, s.entity_transforms});
+            if (on_frame_end) on_frame_end(s);
         };
         Result<void> session = ok();
         platform::WindowEntry entry = [&, pack, launch, hooks](platform::Shell& window) {
@@ -116,6 +122,7 @@ protected:
     std::map<std::uint64_t, std::vector<platform::InputEvent>> scripted;
     std::vector<std::uint64_t> closes;
     std::function<void(FrameStep)> on_step;
+    std::function<void(const ViewerState&)> on_frame_end;
     std::function<void(platform::HeadlessShell&)> prepare;
     std::unique_ptr<platform::HeadlessShell> shell;
     std::map<std::uint64_t, std::vector<FrameStep>> steps;

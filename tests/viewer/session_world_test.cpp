@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <fstream>
 
-#include "render/world_program.hpp"
 #include "session_fixture.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/screen_capture.hpp"
@@ -62,10 +61,6 @@ protected:
         AssetPack pack = open_pack();
         LoadedLevel level = TRY(load_level(pack, map, Difficulty::Hard));
         return build_session_world(pack, headless.gpu(), std::move(level), map, std::nullopt, saved, options);
-    }
-    void TearDown() override {
-        release_world_programs();
-        SessionTest::TearDown();
     }
     platform::HeadlessShell headless;
 };

@@ -199,6 +199,13 @@ std::vector<std::string> list_map_names(const AssetPack& pack) {
     return names;
 }
 
+std::vector<std::string> list_ftx_entries(const AssetPack& pack) {
+    std::vector<std::string> names;
+    for (const auto& [key, entry] : pack.index)
+        if (key.ends_with(".ftx")) names.push_back(key);
+    return names;
+}
+
 Result<std::string> fingerprint_asset_pack(const AssetPack& pack) {
     Sha256 hasher;
     std::vector<std::uint8_t> record;

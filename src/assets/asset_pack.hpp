@@ -56,6 +56,9 @@ Result<AssetPack> open_asset_pack(std::filesystem::path root, std::vector<std::f
 Result<std::vector<std::uint8_t>> read_asset_bytes(AssetPack& pack, std::string_view name);
 bool asset_exists(const AssetPack& pack, std::string_view name);
 std::vector<std::string> list_map_names(const AssetPack& pack);
+// The index keys ending in ".ftx", in index order. Reads only the index, not
+// the entries.
+std::vector<std::string> list_ftx_entries(const AssetPack& pack);
 Result<std::string> fingerprint_asset_pack(const AssetPack& pack);
 bool is_language_archive(const std::filesystem::path& archive);
 Result<PackIdentity> compute_pack_identity(const AssetPack& pack);

@@ -294,4 +294,9 @@ Result<BspMap> parse_bsp_map(std::span<const std::uint8_t> bytes) {
     return map;
 }
 
+Result<BspMap> read_bsp_map(AssetPack& pack, std::string_view map_name) {
+    const std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, fmt::format("maps/{}.bsp", map_name)));
+    return parse_bsp_map(bytes);
+}
+
 }  // namespace orr

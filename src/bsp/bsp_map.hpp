@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "assets/asset_pack.hpp"
 #include "bsp/bsp_plane.hpp"
 #include "bsp/entity_text.hpp"
 #include "core/error.hpp"
@@ -110,6 +112,10 @@ struct BspMap {
 
 // Keeps no reference to the bytes.
 Result<BspMap> parse_bsp_map(std::span<const std::uint8_t> bytes);
+
+// Reads "maps/{map_name}.bsp" from the pack and parses it; the name only
+// becomes a pack key, never a file path.
+Result<BspMap> read_bsp_map(AssetPack& pack, std::string_view map_name);
 
 // Record readers of the parser.
 Result<std::uint32_t> read_bsp_i32(std::span<const std::uint8_t> record, std::size_t offset);

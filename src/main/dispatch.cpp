@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "main/folders.hpp"
+#include "main/inspection.hpp"
 #include "main/mode_options.hpp"
 #include "main/window_modes.hpp"
 #include "viewer/session.hpp"
@@ -34,19 +35,20 @@ struct SessionLaunch {
 };
 
 Result<void> run_game_session(LaunchOptions options, AssetPack pack) {
-    const std::vector<std::string> maps = list_map_names(pack);
-    if (std::find(maps.begin(), maps.end(), options.map) == maps.end()) {
-        return Error(fmt::format("Unknown map '{}'; use --list", options.map));
-    }
+    TRY(check_known_map(pack, options.map));
     auto launch = std::make_shared<SessionLaunch>(SessionLaunch{std::move(options), std::move(pack)});
     return run_window_mode("Viewer", [launch](platform::Shell& shell) {
         return run_viewer(std::move(launch->options), std::move(launch->pack), shell);
     });
 }
 
-}  // namespace
+// A synchronous mode runs its row's entry; the window modes are not built yet.
+Result<void> run_named_mode(const LaunchOptions& options, AssetPack& pack) {
+    if (const SyncMode* mode = find_sync_mode(options.mode)) return run_sync_mode(*mode, pack, options);
+    return mode_not_built(options.mode);
+}
 
-Error mode_not_built(std::string_view mode) { return Error("Mode " + std::string(mode) + " is not built yet"); }
+}  // namespace
 
 DispatchRoute dispatch_route(const LaunchOptions& options) {
     if (options.mode == "campaign-playtest") return DispatchRoute::CampaignPlaytest;
@@ -67,14 +69,13 @@ Result<void> run_chosen_mode(LaunchOptions options) {
             return run_level_check(*options.level_check, std::move(pack));
         case DispatchRoute::AudioCaptureRefused:
             return Error("--audio-capture requires --frames and enabled audio");
-        case DispatchRoute::List:
-            for (const std::string& map : list_map_names(pack)) fmt::print("{}\n", map);
-            return ok();
         case DispatchRoute::View:
             return run_game_session(std::move(options), std::move(pack));
-        case DispatchRoute::CampaignPlaytest:
+        case DispatchRoute::List:
         case DispatchRoute::EarlyMode:
         case DispatchRoute::OtherMode:
+            return run_named_mode(options, pack);
+        case DispatchRoute::CampaignPlaytest:
             break;
     }
     return mode_not_built(options.mode);

@@ -6,11 +6,9 @@
 
 #include "core/error.hpp"
 #include "main/launch_options.hpp"
+#include "main/mode_table.hpp"
 
 namespace orr {
-
-// The failure of a mode whose code does not exist yet.
-Error mode_not_built(std::string_view mode);
 
 // Where the options lead once the asset pack is open; the first rule that
 // applies decides.

@@ -212,6 +212,20 @@ TEST(AssetPack, MapNamesStripEveryRepeatedPrefixAndSuffix) {
     EXPECT_EQ(list_map_names(*pack), (std::vector<std::string>{"", "garden1", "hatter1", "a", "sub/x"}));
 }
 
+TEST(AssetPack, FtxEntriesAreIndexKeysInIndexOrder) {
+    TempFolder dir("pack");
+    // Nothing is read from the entries, so their bytes need not be images.
+    write_zip(dir.path() / "p.pk3", {{.name = "textures/b.ftx"},
+                                     {.name = "Textures/A.FTX"},
+                                     {.name = "textures/c.ftx.tga"},
+                                     {.name = "ftx"},
+                                     {.name = "models/z/skin.ftx"}});
+    auto pack = open_asset_pack(dir.path(), {dir.path() / "p.pk3"});
+    ASSERT_TRUE(pack) << pack.error().full();
+    EXPECT_EQ(list_ftx_entries(*pack),
+              (std::vector<std::string>{"models/z/skin.ftx", "textures/a.ftx", "textures/b.ftx"}));
+}
+
 void put_le(std::string& out, std::uint64_t v, int n) {
     for (int i = 0; i < n; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }

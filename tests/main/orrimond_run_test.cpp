@@ -53,12 +53,18 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
         {{"--data", missing, "--capture", "x.png"}, 1, "Orrimond: --capture requires --frames\n"},
         {{"--data", missing, "--capture", "x.png", "--frames", "2"}, 1,
          "Orrimond: Cannot read game data at " + missing + ". Pass --data <base folder>.: No such file or directory\n"},
-        {{"--data", demo, "--validate-all"}, 1, "Orrimond: Mode validate is not built yet\n"},
-        {{"--data", demo, "--inspect"}, 1, "Orrimond: Mode inspect is not built yet\n"},
-        // The map is checked against the pack before the session's window opens.
+        {{"--data", demo, "--world-check"}, 1, "Orrimond: Mode world is not built yet\n"},
+        {{"--data", demo, "--school-return-chain-check"}, 1, "Orrimond: Mode school-return-chain is not built yet\n"},
+        {{"--data", demo, "--render-check"}, 1, "Orrimond: Mode render is not built yet\n"},
+        // The map is checked against the pack before the session's window opens
+        // and before a map-reading mode reads anything.
         {{"--data", demo, "--map", "nowhere"}, 1, "Orrimond: Unknown map 'nowhere'; use --list\n"},
+        {{"--data", demo, "--map", "nowhere", "--inspect"}, 1, "Orrimond: Unknown map 'nowhere'; use --list\n"},
+        {{"--data", demo, "--physics-check", "--map", "nowhere"}, 1, "Orrimond: Unknown map 'nowhere'; use --list\n"},
+        // Without --map the physics check takes the default map, which the demo pack lacks.
+        {{"--data", demo, "--physics-check"}, 1, "Orrimond: Unknown map 'skool1'; use --list\n"},
         {{"--data", demo, "--movie", "ending"}, 1, "Orrimond: Mode story-movie is not built yet\n"},
-        {{"--data", demo, "--campaign-playtest", "--inspect"}, 1, "Orrimond: Mode inspect is not built yet\n"},
+        {{"--data", demo, "--campaign-playtest", "--inspect"}, 1, "Orrimond: Unknown map 'skool1'; use --list\n"},
         {{"--data", demo, "--list", "--campaign-playtest"}, 1, "Orrimond: Mode campaign-playtest is not built yet\n"},
         // Early modes run before the audio capture rule; the others after it.
         {{"--data", demo, "--audio-capture", "a.wav", "--gym-check"}, 1, "Orrimond: Mode gym is not built yet\n"},
@@ -84,6 +90,45 @@ TEST_F(OrrimondRun, ListPrintsThePackMaps) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out, "demo\n");
     EXPECT_EQ(r.err, "");
+}
+
+struct ReportCase {
+    std::vector<std::string> args;
+    std::string out;
+};
+
+TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
+    const std::string demo = ORR_DEMO_DATA;
+    const std::vector<ReportCase> cases = {
+        {{"--data", demo, "--map", "demo", "--inspect"},
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 264\nSurfaces: 66 (world: 60)\nEntities: 6\n"
+         "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
+        {{"--data", demo, "--validate-all"},
+         "OK demo                264 vertices    66 surfaces    6 entities | 11 solid brushes, 0 patch facets\n"
+         "PASS: 1 maps, 264 vertices, 66 surfaces, 0 FTX images, 4 materials.\n"},
+    };
+    for (const ReportCase& c : cases) {
+        test::ProgramRun r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.back();
+        EXPECT_EQ(r.err, "") << c.args.back();
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+    }
+}
+
+TEST_F(OrrimondRun, PhysicsCheckRunsTheSameEveryTime) {
+    const std::string physics = (fs::path(ORR_FIXTURE_DATA) / "physics").string();
+    test::ProgramRun first = run({"--data", physics, "--map", "corridor", "--physics-check"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, "");
+    EXPECT_TRUE(first.out.ends_with("PASS: 900 fixed ticks, no solid overlap, jump apex 100.03, 6 brush hulls + 0 patch facets.\n"))
+        << first.out;
+    test::ProgramRun second = run({"--data", physics, "--physics-check", "--map", "corridor"});
+    EXPECT_EQ(second.out, first.out);
+    // A failing route ends with the failure line after its segment lines.
+    test::ProgramRun blocked = run({"--data", physics, "--map", "blocked", "--physics-check"});
+    EXPECT_EQ(blocked.status, 1);
+    EXPECT_EQ(blocked.err, "Orrimond: Player could not make meaningful progress\n");
+    EXPECT_TRUE(blocked.out.starts_with("settle: feet=[0, 0, 0.031250834], moved=23.97,")) << blocked.out;
 }
 
 TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {

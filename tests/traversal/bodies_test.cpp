@@ -53,7 +53,7 @@ TEST(Bodies, PlaceAtACinematicEndPoint) {
     Player blocked = fresh_player_body(Vec3(7));
     const auto refused = place_player_body_at(blocked, world, Transform{QUAT_IDENTITY, Vec3(550, 0, 10.5f)});
     ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().full(), "Cinematic endpoint obstructed: Vec3(550, 0, 10.5)");
+    EXPECT_EQ(refused.error().full(), "Cinematic endpoint obstructed: Vec3(550.0, 0.0, 10.5)");
     EXPECT_EQ(blocked.feet, Vec3(7));
 }
 

@@ -59,16 +59,16 @@ TEST(SavedMovement, ValidationOrderAndMessages) {
         {"rope grip 31.9", [](Player& p) { p.rope = RopeGrip{1, 31.9f, 0}; }, "Invalid saved movement restraint"},
         {"rope rise 2", [](Player& p) { p.rope = RopeGrip{1, 40, 2}; }, "Invalid saved movement restraint"},
         {"script motion 4", [](Player& p) { p.script_motion = 4; },
-         "Invalid saved movement state: velocity Vec3(0, 0, 0), ground Vec3(0, 0, 1), motion 4, facing 0, water 0, "
+         "Invalid saved movement state: velocity Vec3(0.0, 0.0, 0.0), ground Vec3(0.0, 0.0, 1.0), motion 4, facing 0, water 0, "
          "damage 0"},
         {"too fast", [](Player& p) { p.velocity = Vec3(10001, 0, 0); },
-         "Invalid saved movement state: velocity Vec3(10001, 0, 0), ground Vec3(0, 0, 1), motion 0, facing 0, water "
+         "Invalid saved movement state: velocity Vec3(10001.0, 0.0, 0.0), ground Vec3(0.0, 0.0, 1.0), motion 0, facing 0, water "
          "0, damage 0"},
         {"negative damage", [](Player& p) { p.liquid_damage = -1; },
-         "Invalid saved movement state: velocity Vec3(0, 0, 0), ground Vec3(0, 0, 1), motion 0, facing 0, water 0, "
+         "Invalid saved movement state: velocity Vec3(0.0, 0.0, 0.0), ground Vec3(0.0, 0.0, 1.0), motion 0, facing 0, water 0, "
          "damage -1"},
         {"NaN feet", [nan](Player& p) { p.feet.y = nan; },
-         "Invalid saved movement state: velocity Vec3(0, 0, 0), ground Vec3(0, 0, 1), motion 0, facing 0, water 0, "
+         "Invalid saved movement state: velocity Vec3(0.0, 0.0, 0.0), ground Vec3(0.0, 0.0, 1.0), motion 0, facing 0, water 0, "
          "damage 0"},
         {"climb past its time", [](Player& p) { p.climb = Climb{Vec3(0), Vec3(0), Vec3(0), 0.7f}; },
          "Invalid saved climb"},

@@ -14,6 +14,8 @@ namespace orr::fixturepack {
 namespace {
 
 constexpr int MAX_INCLUDE_DEPTH = 16;
+// Each is 48 KiB; a fixture never needs many.
+constexpr int MAX_LIGHTMAPS = 64;
 
 struct Token {
     std::string text;
@@ -356,6 +358,13 @@ private:
             TRY(entity_keys(e, t, i + 1));
             TRY(check_entity(e.def));
             entities_.push_back(std::move(e));
+            return ok();
+        }
+        if (kw == "lightmaps") {
+            if (t.size() != 2) return make_error("lightmaps needs a count");
+            const int n = TRY(parse_int(t[1].text));
+            if (n < 0 || n > MAX_LIGHTMAPS) return make_error("lightmaps must be 0 to " + std::to_string(MAX_LIGHTMAPS));
+            builder_.set_lightmap_count(static_cast<std::size_t>(n));
             return ok();
         }
         if (kw == "pad") {

@@ -12,6 +12,7 @@
 //   ent [@N] CLASS key=value...                     @N: this entity must get number N
 //   pad CLASS to N                                  filler entities up to number N
 //   include FILE                                    relative to the including file
+//   lightmaps N                                     N plain lightmaps (default none)
 //
 // Entity values: X,Y,Z becomes "X Y Z" (shortest f32 text); *NAME becomes the
 // model's "*N"; a quoted value is taken as written.

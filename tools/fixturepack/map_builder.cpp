@@ -76,6 +76,7 @@ Result<BspFile> MapBuilder::build() const {
     BspFile f;
     f.shaders = shaders_;
     f.entities = entities_;
+    f.lightmaps.assign(lightmap_count_ * LIGHTMAP_BYTES, 128);
     std::map<PlaneKey, std::int32_t> plane_index;
 
     auto plane_of = [&](const BrushPlane& p) -> Result<std::int32_t> {

@@ -1,5 +1,6 @@
 // Brushes, shaders and entity text in; a whole "FAKK" map out, with a planar
-// render surface per visible brush face, no lightmaps and one visibility cluster.
+// render surface per visible brush face, one visibility cluster and a number
+// of plain grey lightmaps (none by default) that no surface uses.
 #pragma once
 
 #include <map>
@@ -23,6 +24,7 @@ public:
     int model_count() const { return static_cast<int>(models_.size()); }
     Result<void> add_brush(int model, const ConvexBrush& brush);
     void set_entities(std::string text) { entities_ = std::move(text); }
+    void set_lightmap_count(std::size_t count) { lightmap_count_ = count; }
 
     Result<BspFile> build() const;
 
@@ -30,6 +32,7 @@ private:
     std::vector<BspShader> shaders_;
     std::vector<std::vector<ConvexBrush>> models_;
     std::string entities_;
+    std::size_t lightmap_count_ = 0;
 };
 
 }  // namespace orr::fixturepack

@@ -1,6 +1,8 @@
 #include "pack.hpp"
 
+#include <algorithm>
 #include <charconv>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -55,6 +57,19 @@ Result<Rgba> colour(std::string_view s) {
     return c;
 }
 
+// An even number of hex digits, two a byte.
+Result<Bytes> hex_bytes(std::string_view s) {
+    if (s.empty() || s.size() % 2 != 0) return make_error("Hex bytes need an even number of digits: " + std::string(s));
+    Bytes out;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        std::uint8_t b = 0;
+        auto r = std::from_chars(s.data() + i, s.data() + i + 2, b, 16);
+        if (r.ec != std::errc() || r.ptr != s.data() + i + 2) return make_error("Not hex bytes: " + std::string(s));
+        out.push_back(b);
+    }
+    return out;
+}
+
 bool is_pk3_name(std::string_view n) {
     return n.size() > 4 && ascii_lower(n.substr(n.size() - 4)) == ".pk3" && n.find('/') == std::string_view::npos &&
            n.find('\\') == std::string_view::npos && n != ".." && n.find('\0') == std::string_view::npos;
@@ -70,7 +85,7 @@ public:
             if (w.size() != 2 || !is_pk3_name(w[1])) return make_error("archive needs a file name ending in .pk3");
             for (const auto& a : archives_)
                 if (ascii_lower(a.name) == ascii_lower(w[1])) return make_error("Archive given twice: " + w[1]);
-            archives_.push_back({w[1], {}});
+            archives_.push_back({w[1], {}, {}});
             return ok();
         }
         if (archives_.empty()) return make_error("The first line must be archive");
@@ -88,11 +103,11 @@ public:
         if (kw == "map") {
             TRY(want(3));
             const auto compiled = TRY(compile_fxmap_file(TRY(source(args[2]))));
-            return a.zip.add(args[1], TRY(write_bsp(compiled.file)), method);
+            return add(a, args[1], TRY(write_bsp(compiled.file)), method);
         }
         if (kw == "file") {
             TRY(want(3));
-            return a.zip.add(args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
+            return add(a, args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
         }
         if (kw == "folder") {
             TRY(want(2));
@@ -111,7 +126,7 @@ public:
             } else {
                 return make_error("Unknown texture pattern " + args[2]);
             }
-            return a.zip.add(args[1], TRY(write_image_for(args[1], im)), method);
+            return add(a, args[1], TRY(write_image_for(args[1], im)), method);
         }
         if (kw == "sound") {
             TRY(want(7));
@@ -128,7 +143,7 @@ public:
             s.duration_ms = TRY(number<std::uint32_t>(args[4]));
             s.rate = TRY(number<std::uint32_t>(args[5]));
             s.channels = TRY(number<std::uint16_t>(args[6]));
-            return a.zip.add(args[1], TRY(write_wav(s)), method);
+            return add(a, args[1], TRY(write_wav(s)), method);
         }
         if (kw == "skeleton" || kw == "animation" || kw == "tan") {
             TRY(want(3));
@@ -137,7 +152,7 @@ public:
             if (kw == "skeleton") bytes = TRY(write_skeleton(TRY(parse_skeleton_text(text))));
             if (kw == "animation") bytes = TRY(write_skeletal_animation(TRY(parse_animation_text(text))));
             if (kw == "tan") bytes = TRY(write_tan(TRY(parse_tan_text(text))));
-            return a.zip.add(args[1], bytes, method);
+            return add(a, args[1], bytes, method);
         }
         if (kw == "fault-duplicate" || kw == "fault-name") {
             TRY(want(3));
@@ -157,6 +172,18 @@ public:
                 f.declared_crc = crc;
             }
             return a.zip.set_fault(args[1], f);
+        }
+        if (kw == "fault-patch") {
+            TRY(want(4));
+            auto it = a.contents.find(args[1]);
+            if (it == a.contents.end()) return make_error("No earlier entry " + args[1]);
+            const std::size_t offset = TRY(number<std::size_t>(args[2]));
+            const Bytes patch = TRY(hex_bytes(args[3]));
+            Bytes& data = it->second;
+            if (offset > data.size() || patch.size() > data.size() - offset)
+                return make_error("Patch runs past the end of " + args[1]);
+            std::copy(patch.begin(), patch.end(), data.begin() + static_cast<std::ptrdiff_t>(offset));
+            return a.zip.replace_data(args[1], data);
         }
         if (kw == "fault-truncate-cd") {
             TRY(want(2));
@@ -179,7 +206,15 @@ private:
     struct Pending {
         std::string name;
         ZipWriter zip;
+        // The bytes of each entry before packing, for later patches.
+        std::map<std::string, Bytes, std::less<>> contents;
     };
+
+    static Result<void> add(Pending& a, const std::string& name, Bytes bytes, ZipMethod method) {
+        TRY(a.zip.add(name, bytes, method));
+        a.contents[name] = std::move(bytes);
+        return ok();
+    }
 
     static bool has_entry(const Pending& a, const std::string& name) {
         for (const auto& e : a.zip.entries())

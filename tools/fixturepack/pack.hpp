@@ -18,6 +18,8 @@
 //   fault-size ENTRY N                        the last entry of that name declares N bytes
 //   fault-crc ENTRY CRC                       ... declares this CRC-32 (hex)
 //   fault-truncate-cd N                       cut N bytes off the central directory
+//   fault-patch ENTRY OFFSET HEX              overwrite bytes of an entry's content (its
+//                                             sizes and CRC follow the new bytes)
 // Sources are relative to the root folder and may not leave it.
 #pragma once
 

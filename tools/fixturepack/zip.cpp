@@ -93,6 +93,23 @@ Result<void> ZipWriter::set_fault(std::string_view name, ZipEntryFault fault) {
     return make_error("No zip entry " + std::string(name));
 }
 
+Result<void> ZipWriter::replace_data(std::string_view name, const Bytes& data) {
+    for (std::size_t i = entries_.size(); i-- > 0;) {
+        Entry& e = entries_[i];
+        if (e.info.name != name) continue;
+        if (data.size() > ZIP32_MAX) return make_error("Zip entry too large: " + e.info.name);
+        Bytes payload = e.info.method == ZipMethod::deflated ? TRY(deflate_raw(data)) : data;
+        if (payload.size() > ZIP32_MAX) return make_error("Zip entry too large: " + e.info.name);
+        e.payload = std::move(payload);
+        e.info.size = static_cast<std::uint32_t>(data.size());
+        e.info.crc = crc32(data);
+        e.info.compressed_size = static_cast<std::uint32_t>(e.payload.size());
+        infos_[i] = e.info;
+        return ok();
+    }
+    return make_error("No zip entry " + std::string(name));
+}
+
 Result<Bytes> ZipWriter::finish() const {
     ByteWriter w;
     std::vector<std::uint32_t> offsets;

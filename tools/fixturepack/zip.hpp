@@ -43,6 +43,9 @@ public:
     // Puts a lie into the central record of the last entry of that name.
     Result<void> set_fault(std::string_view name, ZipEntryFault fault);
 
+    // New content for the last entry of that name, packed as before.
+    Result<void> replace_data(std::string_view name, const Bytes& data);
+
     // Cuts this many bytes off the end of the central directory (and writes the
     // end record as if it were whole).
     void truncate_central_directory(std::uint32_t bytes) { cd_cut_ = bytes; }

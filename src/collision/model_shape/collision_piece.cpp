@@ -8,8 +8,6 @@
 
 namespace orr {
 
-std::string vec3_text(Vec3 v) { return fmt::format("Vec3({}, {}, {})", v.x, v.y, v.z); }
-
 std::string trace_text(const Trace& t) {
     return fmt::format("Trace {{ fraction: {}, normal: {}, start_solid: {}, all_solid: {} }}", t.fraction,
                        vec3_text(t.normal), t.start_solid, t.all_solid);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/math.hpp"
+#include "core/vector_text.hpp"
 #include "core/rotation.hpp"
 
 namespace orr {
@@ -36,8 +37,7 @@ struct Trace {
     bool all_solid = false;
 };
 
-// Diagnostic forms for route logs and messages: "Vec3(x, y, z)".
-std::string vec3_text(Vec3 v);
+// Diagnostic form for route logs and messages.
 std::string trace_text(const Trace& trace);
 
 // A swept box stops this far short of the plane it meets.

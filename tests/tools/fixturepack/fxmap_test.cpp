@@ -113,6 +113,8 @@ TEST(Fxmap, RefusesBrokenSources) {
         {"map x\nshader s a\ncorridor s width=64 thick=8 wall=0 maxslope=0.5 0,0,0\n", "two points"},
         {"map x\nliquid mud mins=0,0,0 maxs=1,1,1\n", "water, slime or lava"},
         {"map x\nfly away\n", "Unknown statement fly"},
+        {"map x\nlightmaps -1\n", "lightmaps must be"},
+        {"map x\nlightmaps 65\n", "lightmaps must be"},
         {"", "Missing map statement"},
     };
     for (const auto& c : cases) {
@@ -124,6 +126,17 @@ TEST(Fxmap, RefusesBrokenSources) {
     auto m = compile("map x\n\nbox nope mins=0,0,0 maxs=1,1,1\n");
     ASSERT_FALSE(m);
     EXPECT_NE(m.error().full().find("t.fxmap:3"), std::string::npos) << m.error().full();
+}
+
+TEST(Fxmap, LightmapsAreWholeAndCounted) {
+    for (std::size_t count : {0u, 2u}) {
+        auto m = compile("map x\nshader s a\nbox s mins=0,0,0 maxs=64,64,8\nlightmaps " + std::to_string(count) + "\n");
+        ASSERT_TRUE(m) << m.error().full();
+        EXPECT_EQ(m->file.lightmaps.size(), count * LIGHTMAP_BYTES);
+        auto bytes = write_bsp(m->file);
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(test::check_bsp_structure(*bytes), "");
+    }
 }
 
 TEST(Fxmap, ShapesGiveValidMaps) {

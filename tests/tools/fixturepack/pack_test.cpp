@@ -92,6 +92,20 @@ TEST(Pack, FaultFormsReachTheCentralDirectory) {
     EXPECT_EQ(py.output, "[('a.txt', 6), ('a.txt', 134217729), ('../up.txt', 6)]\n");
 }
 
+TEST(Pack, PatchedContentKeepsAValidArchive) {
+    const auto root = source_root();
+    const auto out = test::scratch("pack-patch");
+    auto pack = build_pack("archive p.pk3\nfile a.txt a.txt stored\nfile b.txt a.txt\n"
+                           "fault-patch a.txt 1 4142\nfault-patch b.txt 5 21\n",
+                           "m", root);
+    ASSERT_TRUE(pack) << pack.error().full();
+    ASSERT_TRUE(write_pack(*pack, out));
+    // zipfile checks each CRC as it reads, so the new bytes must be declared.
+    auto py = test::run_tool("python3 -c \"import sys, zipfile; z = zipfile.ZipFile(sys.argv[1]); "
+                             "print([z.read(n) for n in z.namelist()])\" " + (out / "p.pk3").string());
+    EXPECT_EQ(py.output, "[b'aABha\\n', b'alpha!']\n");
+}
+
 TEST(Pack, RefusesBadManifests) {
     const auto root = source_root();
     struct Case {
@@ -112,6 +126,10 @@ TEST(Pack, RefusesBadManifests) {
         {"archive a.pk3\ntexture t.tga solid 4 4 1,2,300\n", "0..255"},
         {"archive a.pk3\nsound s.wav tone 440 1 22050 1\n", "whole number of frames"},
         {"archive a.pk3\nfault-size nothing 5\n", "No earlier entry"},
+        {"archive a.pk3\nfault-patch a.txt 0 00\n", "No earlier entry"},
+        {"archive a.pk3\nfile x a.txt\nfault-patch x 5 0000\n", "past the end"},
+        {"archive a.pk3\nfile x a.txt\nfault-patch x 0 abc\n", "even number"},
+        {"archive a.pk3\nfile x a.txt\nfault-patch x 0 zz\n", "Not hex"},
         {"archive a.pk3\nteleport x\n", "Unknown manifest line"},
         {"# nothing\n", "names no archive"},
     };

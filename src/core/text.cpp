@@ -224,4 +224,11 @@ bool ascii_iequals(std::string_view a, std::string_view b) {
     return true;
 }
 
+std::string_view trim_ascii_space(std::string_view text) {
+    constexpr std::string_view SPACE = " \t\r\n\v\f";
+    const auto first = text.find_first_not_of(SPACE);
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(SPACE) - first + 1);
+}
+
 }  // namespace orr

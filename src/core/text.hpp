@@ -154,5 +154,7 @@ constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast
 std::string ascii_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
+// Without the ASCII white space (space, \t, \n, \v, \f, \r) at either end.
+std::string_view trim_ascii_space(std::string_view text);
 
 }  // namespace orr

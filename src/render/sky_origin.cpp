@@ -16,13 +16,6 @@ std::optional<Vec3> origin_of(const MapEntity& entity) {
     return parse_entity_vector(*origin);
 }
 
-std::string_view trim(std::string_view s) {
-    constexpr std::string_view SPACE = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(SPACE);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(SPACE) - first + 1);
-}
-
 // The maps whose sky origin is named inside one script function.
 std::optional<std::string_view> sky_function_of(std::string_view map) {
     if (map == "hedge1" || map == "hedge3") return "main";
@@ -45,7 +38,7 @@ SkyOriginNames scan_sky_origin_names(std::string_view script) {
         if (at == std::string::npos) continue;
         if (ascii_lower(std::string_view(joined).substr(at + EFFECTS.size())).find("+skyorigin") == std::string::npos)
             continue;
-        const std::string_view before = trim(std::string_view(joined).substr(0, at));
+        const std::string_view before = trim_ascii_space(std::string_view(joined).substr(0, at));
         if (before.starts_with('$')) names.emplace(before.substr(1));
     }
     return names;

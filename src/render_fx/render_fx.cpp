@@ -3,19 +3,14 @@
 #include <algorithm>
 #include <map>
 
+#include "core/text.hpp"
+
 namespace orr {
 
 namespace {
 
 thread_local std::vector<DynamicLight> t_lights;
 thread_local std::map<std::uint32_t, std::weak_ptr<const StageTextureSet>> t_stage_sets;
-
-std::string_view trim_ascii(std::string_view s) {
-    constexpr std::string_view SPACE = " \t\r\n\v\f";
-    const auto first = s.find_first_not_of(SPACE);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(SPACE) - first + 1);
-}
 
 }  // namespace
 
@@ -57,7 +52,7 @@ std::optional<std::string> find_thread_sky_origin_name(std::string_view text) {
     while (at <= text.size()) {
         auto end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = trim_ascii(text.substr(at, end - at));
+        const std::string_view line = trim_ascii_space(text.substr(at, end - at));
         if (line.starts_with('$')) {
             const auto effects = line.find(".rendereffects");
             if (effects != std::string_view::npos &&

@@ -4,8 +4,9 @@
 // the runtime as it was, an accepted one holds exactly what was read, and
 // whatever was read writes and reads back to itself.
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
-#include <string_view>
+#include <string>
 
 #include "event/records_json.hpp"
 #include "event/world_events.hpp"
@@ -14,9 +15,7 @@ namespace {
 
 using namespace orr::event;
 
-// Small definitions whose signature the fuzzer cannot know, and the same
-// definitions' signature put into the input, so inputs get past the first
-// check too.
+// Small definitions with a little of everything a snapshot can name.
 WorldEvents make_runtime() {
     EntityCatalog catalog;
     for (std::uint64_t id = 0; id < 3; ++id) catalog.definitions.push_back({id, "trigger", {}, ""});
@@ -30,18 +29,31 @@ WorldEvents make_runtime() {
     return std::move(built).value();
 }
 
+// A saved state of the runtime after some play, so that edited copies of it
+// reach the restore checks beyond the reader.
+std::string played_text(WorldEvents events) {
+    (void)advance_event_clock(events, 1.5, {});
+    (void)fire_event(events, EntityEvent{0, EventKind::Touch}, {});
+    return write_snapshot_json(events.snapshot());
+}
+
 }  // namespace
 
+// The first byte chooses: 0 reads the rest as it is; anything else splices the
+// rest into the played state's text, at a place and over a length taken from
+// the next three bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const WorldEvents fresh = make_runtime();
-    std::string_view text(reinterpret_cast<const char*>(data), size);
-    // A leading '#' stands for the runtime's own signature.
-    std::string patched;
-    if (!text.empty() && text.front() == '#') {
-        patched = std::string(text.substr(1));
-        const auto at = patched.find("SIG");
-        if (at != std::string::npos) patched.replace(at, 3, fresh.signature());
-        text = patched;
+    static const std::string played = played_text(fresh);
+    if (size == 0) return 0;
+    std::string text;
+    if (data[0] == 0 || size < 4) {
+        text.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    } else {
+        const std::size_t at = ((std::size_t{data[1]} << 8) | data[2]) % (played.size() + 1);
+        const std::size_t cut = std::min<std::size_t>(data[3] % 16, played.size() - at);
+        text = played;
+        text.replace(at, cut, reinterpret_cast<const char*>(data + 4), size - 4);
     }
 
     auto saved = read_snapshot_json(text);

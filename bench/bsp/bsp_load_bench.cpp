@@ -1,14 +1,48 @@
 // Loading a large generated map (10,000 cube brushes, 60,000 surfaces) next
-// to simply reading the file's bytes: the parser's cost over plain I/O.
+// to simply reading the file's bytes: the parser's cost over plain I/O, and
+// the heap the load needs at its peak against the size of the file.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <new>
 
 #include "bsp/bsp_builder.hpp"
 #include "bsp/bsp_map.hpp"
+
+// Heap bytes in use, and their highest value since the last reset; every
+// allocation of the program passes through the replaced operators below.
+std::atomic<std::size_t> heap_in_use{0};
+std::atomic<std::size_t> heap_peak{0};
+
+void* counted_alloc(std::size_t size) {
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (!p) throw std::bad_alloc();
+    const std::size_t now = heap_in_use += malloc_usable_size(p);
+    std::size_t peak = heap_peak.load(std::memory_order_relaxed);
+    while (now > peak && !heap_peak.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {}
+    return p;
+}
+
+void counted_free(void* p) {
+    if (!p) return;
+    heap_in_use -= malloc_usable_size(p);
+    std::free(p);
+}
+
+void* operator new(std::size_t size) { return counted_alloc(size); }
+void* operator new[](std::size_t size) { return counted_alloc(size); }
+void operator delete(void* p) noexcept { counted_free(p); }
+void operator delete[](void* p) noexcept { counted_free(p); }
+void operator delete(void* p, std::size_t) noexcept { counted_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { counted_free(p); }
 
 namespace {
 
@@ -108,5 +142,44 @@ void BM_LoadMap(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(path)));
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
+
+// Both in each iteration, one after the other, so that the ratio compares runs under the same
+// machine load. A load is what a map loader pays: reading the bytes and parsing them.
+void BM_LoadOverRead(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const auto& path = map_file();
+    const double file_size = static_cast<double>(std::filesystem::file_size(path));
+    Clock::duration read_time{}, load_time{};
+    std::size_t peak_growth = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        {
+            auto bytes = read_file_fast(path);
+            benchmark::DoNotOptimize(bytes.data());
+        }
+        const auto read_end = Clock::now();
+        const std::size_t before = heap_in_use.load();
+        heap_peak.store(before);
+        {
+            auto bytes = read_file_fast(path);
+            auto map = orr::parse_bsp_map(bytes);
+            if (!map || map->brushes.size() != BRUSHES) state.SkipWithError("generated map did not parse");
+            benchmark::DoNotOptimize(map);
+        }
+        load_time += Clock::now() - read_end;
+        read_time += read_end - start;
+        peak_growth = std::max(peak_growth, heap_peak.load() - before);
+    }
+    const auto ms = [&](Clock::duration d) {
+        return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
+    };
+    state.counters["read_ms"] = ms(read_time);
+    state.counters["load_ms"] = ms(load_time);
+    state.counters["load/read"] = ms(load_time) / ms(read_time);
+    state.counters["file_MB"] = file_size / 1e6;
+    state.counters["peak_MB"] = static_cast<double>(peak_growth) / 1e6;
+    state.counters["peak/file"] = static_cast<double>(peak_growth) / file_size;
+}
+BENCHMARK(BM_LoadOverRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <experimental/simd>
+#include <limits>
 #include <string_view>
 
 #include "core/le_bytes.hpp"
@@ -13,6 +15,7 @@ namespace orr {
 namespace {
 
 using Bytes = std::span<const std::uint8_t>;
+namespace stdx = std::experimental;
 
 constexpr std::size_t SHADER_SIZE = 76;
 constexpr std::size_t PLANE_SIZE = 16;
@@ -26,92 +29,158 @@ constexpr std::size_t MODEL_SIZE = 40;
 constexpr std::size_t NAME_SIZE = 64;
 
 Error non_finite() { return Error("Non-finite BSP coordinate"); }
+Error negative() { return Error("Negative BSP count or offset"); }
+
+// A field that must not be negative, stored unsigned: its sign bit.
+constexpr std::uint32_t SIGN_BIT = 0x8000'0000u;
 
 Result<std::int32_t> read_raw_i32(Bytes record, std::size_t offset) {
     if (offset > record.size() || record.size() - offset < 4) return Error("Truncated BSP field");
     return load_i32_le(record, offset);
 }
 
-Result<float> read_finite_f32(Bytes record, std::size_t offset) {
-    if (offset > record.size() || record.size() - offset < 4) return Error("Truncated BSP field");
-    const float v = load_f32_le(record, offset);
-    if (!std::isfinite(v)) return non_finite();
-    return v;
+inline Vec3 load_vec3(const std::uint8_t* at) {
+    return Vec3(load_f32_le(at), load_f32_le(at + 4), load_f32_le(at + 8));
+}
+
+// SIGN_BIT for an infinity or a NaN (every exponent bit set), else 0; branch-free, to be or-ed
+// over a whole table.
+constexpr std::uint32_t non_finite_bit(std::uint32_t f32_bits) {
+    return ((f32_bits & 0x7F80'0000u) + 0x0080'0000u) & SIGN_BIT;
+}
+
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+// The exact range message is only built for a range that fails.
+bool fits(std::uint32_t first, std::uint32_t count, std::size_t table_size) {
+    return static_cast<std::uint64_t>(first) + count <= table_size;
 }
 
 // A fixed 64-byte name: up to the first NUL, all 64 bytes without one.
-Result<std::string> read_name(Bytes record) {
-    auto raw = std::string_view(reinterpret_cast<const char*>(record.data()), NAME_SIZE);
+Result<std::string> read_name(const std::uint8_t* record) {
+    auto raw = std::string_view(reinterpret_cast<const char*>(record), NAME_SIZE);
     raw = raw.substr(0, raw.find('\0'));
     return decode_utf8(raw);
 }
 
-Bytes record_at(Bytes lump, std::size_t size, std::size_t i) { return lump.subspan(i * size, size); }
+inline float length_of(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
 
-float length_of(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
+// Each table below is converted in one pass and then validated in a second pass over the
+// converted values, record by record in file order, so that the first failure is the one a
+// field-by-field read would meet first. The conversions are forced inline: a call per record
+// through the vector's construction loop costs more than the conversion itself.
 
 Result<std::vector<BspShader>> read_shaders(Bytes lump) {
     const std::size_t n = TRY(lump_records(lump, SHADER_SIZE));
     std::vector<BspShader> out;
     out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, SHADER_SIZE, i);
-        out.push_back({TRY(read_name(r)), load_u32_le(r, 64), load_u32_le(r, 68)});
-    }
+    for (const std::uint8_t* r = lump.data(); r != lump.data() + n * SHADER_SIZE; r += SHADER_SIZE)
+        out.push_back({TRY(read_name(r)), load_u32_le(r + 64), load_u32_le(r + 68)});
     return out;
+}
+
+// Tests every float of the converted vertices and normalises their normals, four at a time (the
+// same IEEE operations as one at a time, so the same bits). False when a float is not finite.
+bool finish_vertices(std::span<BspVertex> vertices) {
+    std::uint32_t non_finite_seen = 0;
+    for (const BspVertex& v : vertices) {
+        for (int axis = 0; axis < 3; ++axis)
+            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.position[axis])) |
+                               non_finite_bit(std::bit_cast<std::uint32_t>(v.normal[axis]));
+        for (int axis = 0; axis < 2; ++axis)
+            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.texcoord[axis])) |
+                               non_finite_bit(std::bit_cast<std::uint32_t>(v.lightmap_coord[axis]));
+    }
+    if (non_finite_seen) return false;
+    using F4 = stdx::fixed_size_simd<float, 4>;
+    std::size_t i = 0;
+    for (; i + 4 <= vertices.size(); i += 4) {
+        BspVertex* v = vertices.data() + i;
+        F4 x([v](auto k) { return v[k].normal.x; });
+        F4 y([v](auto k) { return v[k].normal.y; });
+        F4 z([v](auto k) { return v[k].normal.z; });
+        const F4 inverse = F4(1.0f) / stdx::sqrt(x * x + y * y + z * z);
+        // A zero normal, or one too long to square, becomes (0, 0, 0).
+        const auto kept = inverse > F4(0.0f) && inverse <= F4(std::numeric_limits<float>::max());
+        x *= inverse;
+        y *= inverse;
+        z *= inverse;
+        stdx::where(!kept, x) = 0.0f;
+        stdx::where(!kept, y) = 0.0f;
+        stdx::where(!kept, z) = 0.0f;
+        for (int k = 0; k < 4; ++k) v[k].normal = Vec3(x[k], y[k], z[k]);
+    }
+    for (; i < vertices.size(); ++i) {
+        BspVertex& v = vertices[i];
+        const float inverse = 1.0f / length_of(v.normal);
+        v.normal = (inverse > 0.0f && std::isfinite(inverse)) ? v.normal * inverse : Vec3(0.0f);
+    }
+    return true;
 }
 
 Result<std::vector<BspVertex>> read_vertices(Bytes lump) {
     const std::size_t n = TRY(lump_records(lump, VERTEX_SIZE));
     std::vector<BspVertex> out;
     out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, VERTEX_SIZE, i);
-        BspVertex v;
-        v.position = TRY(read_bsp_vec3(r, 0));
-        const Vec3 normal = TRY(read_bsp_vec3(r, 28));
-        v.texcoord = Vec2(TRY(read_finite_f32(r, 12)), TRY(read_finite_f32(r, 16)));
-        v.lightmap_coord = Vec2(TRY(read_finite_f32(r, 20)), TRY(read_finite_f32(r, 24)));
-        const float inverse = 1.0f / length_of(normal);
-        v.normal = (inverse > 0.0f && std::isfinite(inverse)) ? normal * inverse : Vec3(0.0f);
-        std::copy_n(r.begin() + 40, 4, v.color.begin());
-        out.push_back(v);
+    // In blocks that stay in the cache from conversion to normalised normals.
+    constexpr std::size_t BLOCK = 256;
+    for (std::size_t first = 0; first < n; first += BLOCK) {
+        const Bytes block = lump.subspan(first * VERTEX_SIZE, std::min(BLOCK, n - first) * VERTEX_SIZE);
+        append_records(out, block, VERTEX_SIZE, [] [[gnu::always_inline]] (const std::uint8_t* r) {
+            BspVertex v;
+            v.position = load_vec3(r);
+            v.texcoord = Vec2(load_f32_le(r + 12), load_f32_le(r + 16));
+            v.lightmap_coord = Vec2(load_f32_le(r + 20), load_f32_le(r + 24));
+            v.normal = load_vec3(r + 28);
+            v.color = {r[40], r[41], r[42], r[43]};
+            return v;
+        });
+        if (!finish_vertices(std::span(out).subspan(first))) return non_finite();
     }
     return out;
 }
 
 Result<std::vector<std::uint32_t>> read_indexes(Bytes lump) {
-    const std::size_t n = TRY(lump_records(lump, INDEX_SIZE));
-    std::vector<std::uint32_t> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) out.push_back(TRY(read_bsp_i32(record_at(lump, INDEX_SIZE, i), 0)));
+    TRY(lump_records(lump, INDEX_SIZE));
+    auto out = decode_records(lump, INDEX_SIZE,
+                              [] [[gnu::always_inline]] (const std::uint8_t* r) { return load_u32_le(r); });
+    std::uint32_t signs = 0;
+    for (const std::uint32_t index : out) signs |= index;
+    if (signs & SIGN_BIT) return negative();
     return out;
 }
 
 Result<std::vector<BspSurface>> read_surfaces(Bytes lump, const BspMap& map) {
-    const std::size_t n = TRY(lump_records(lump, SURFACE_SIZE));
-    const std::size_t lightmap_count = map.lightmap_data.size() / LIGHTMAP_BYTES;
-    std::vector<BspSurface> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, SURFACE_SIZE, i);
+    TRY(lump_records(lump, SURFACE_SIZE));
+    auto out = decode_records(lump, SURFACE_SIZE, [] [[gnu::always_inline]] (const std::uint8_t* r) {
         BspSurface s;
-        s.shader = TRY(read_bsp_i32(r, 0));
-        s.first_vertex = TRY(read_bsp_i32(r, 12));
-        s.vertex_count = TRY(read_bsp_i32(r, 16));
-        s.surface_type = TRY(read_raw_i32(r, 8));
-        s.first_index = TRY(read_bsp_i32(r, 20));
-        s.index_count = TRY(read_bsp_i32(r, 24));
-        s.lightmap = TRY(read_raw_i32(r, 28));
-        s.patch_width = TRY(read_bsp_i32(r, 96));
-        s.patch_height = TRY(read_bsp_i32(r, 100));
+        s.shader = load_u32_le(r);
+        s.surface_type = load_i32_le(r + 8);
+        s.first_vertex = load_u32_le(r + 12);
+        s.vertex_count = load_u32_le(r + 16);
+        s.first_index = load_u32_le(r + 20);
+        s.index_count = load_u32_le(r + 24);
+        s.lightmap = load_i32_le(r + 28);
+        s.patch_width = load_u32_le(r + 96);
+        s.patch_height = load_u32_le(r + 100);
+        return s;
+    });
+    const std::size_t lightmap_count = map.lightmap_data.size() / LIGHTMAP_BYTES;
+    for (const BspSurface& s : out) {
+        if ((s.shader | s.first_vertex | s.vertex_count | s.first_index | s.index_count | s.patch_width |
+             s.patch_height) & SIGN_BIT)
+            return negative();
         if (s.shader >= map.shaders.size()) return Error("Invalid shader index");
         if (s.vertex_count > MAX_SURFACE_VERTICES || s.index_count > MAX_SURFACE_INDEXES)
             return Error("Surface exceeds viewer mesh capacity");
-        TRY(check_bsp_range(s.first_vertex, s.vertex_count, map.vertices.size()));
-        TRY(check_bsp_range(s.first_index, s.index_count, map.indexes.size()));
-        for (std::uint32_t k = 0; k < s.index_count; ++k)
-            if (map.indexes[s.first_index + k] >= s.vertex_count) return Error("Invalid surface-relative vertex index");
+        if (!fits(s.first_vertex, s.vertex_count, map.vertices.size()))
+            return check_bsp_range(s.first_vertex, s.vertex_count, map.vertices.size()).error();
+        if (!fits(s.first_index, s.index_count, map.indexes.size()))
+            return check_bsp_range(s.first_index, s.index_count, map.indexes.size()).error();
+        const std::uint32_t* indexes = map.indexes.data() + s.first_index;
+        std::uint32_t highest = 0;
+        for (std::uint32_t k = 0; k < s.index_count; ++k) highest = std::max(highest, indexes[k]);
+        if (s.index_count > 0 && highest >= s.vertex_count) return Error("Invalid surface-relative vertex index");
         if (s.lightmap >= 0 && static_cast<std::size_t>(s.lightmap) >= lightmap_count)
             return Error("Invalid lightmap index");
         if (s.surface_type == SURFACE_PLANAR || s.surface_type == SURFACE_TRIANGLE_SOUP) {
@@ -122,80 +191,83 @@ Result<std::vector<BspSurface>> read_surfaces(Bytes lump, const BspMap& map) {
                 return Error("Invalid quadratic patch dimensions");
             if (s.vertex_count != s.patch_width * s.patch_height) return Error("Patch control point count mismatch");
         }
-        out.push_back(s);
     }
     return out;
 }
 
 Result<std::vector<BspPlane>> read_planes(Bytes lump) {
-    const std::size_t n = TRY(lump_records(lump, PLANE_SIZE));
-    std::vector<BspPlane> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, PLANE_SIZE, i);
-        const Vec3 normal = TRY(read_bsp_vec3(r, 0));
-        const float distance = TRY(read_finite_f32(r, 12));
-        const float length = length_of(normal);
+    TRY(lump_records(lump, PLANE_SIZE));
+    auto out = decode_records(lump, PLANE_SIZE, [] [[gnu::always_inline]] (const std::uint8_t* r) {
+        return BspPlane{load_vec3(r), load_f32_le(r + 12)};
+    });
+    for (BspPlane& p : out) {
+        if (!finite(p.normal) || !std::isfinite(p.distance)) return non_finite();
+        const float length = length_of(p.normal);
         if (!(std::fabs(length - 1.0f) < 0.02f)) return Error("Invalid collision plane normal");
-        out.push_back({normal / length, distance / length});
+        p = {p.normal / length, p.distance / length};
     }
     return out;
 }
 
+// Keeps each side's plane; its material is validated from the lump and dropped.
 Result<std::vector<std::uint32_t>> read_brush_sides(Bytes lump, const BspMap& map) {
-    const std::size_t n = TRY(lump_records(lump, BRUSH_SIDE_SIZE));
-    std::vector<std::uint32_t> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, BRUSH_SIDE_SIZE, i);
-        const std::uint32_t plane = TRY(read_bsp_i32(r, 0));
+    TRY(lump_records(lump, BRUSH_SIDE_SIZE));
+    auto out = decode_records(lump, BRUSH_SIDE_SIZE,
+                              [] [[gnu::always_inline]] (const std::uint8_t* r) { return load_u32_le(r); });
+    const std::uint8_t* material = lump.data() + 4;
+    for (const std::uint32_t plane : out) {
+        if (plane & SIGN_BIT) return negative();
         if (plane >= map.planes.size()) return Error("Invalid brush side plane");
-        const std::uint32_t shader = TRY(read_bsp_i32(r, 4));
+        const std::uint32_t shader = load_u32_le(material);
+        if (shader & SIGN_BIT) return negative();
         if (shader >= map.shaders.size()) return Error("Invalid brush side material");
-        out.push_back(plane);
+        material += BRUSH_SIDE_SIZE;
     }
     return out;
 }
 
 Result<std::vector<BspBrush>> read_brushes(Bytes lump, const BspMap& map) {
-    const std::size_t n = TRY(lump_records(lump, BRUSH_SIZE));
-    std::vector<BspBrush> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, BRUSH_SIZE, i);
-        const std::uint32_t shader = TRY(read_bsp_i32(r, 8));
-        if (shader >= map.shaders.size()) return Error("Invalid brush material");
-        const std::uint32_t first = TRY(read_bsp_i32(r, 0));
-        const std::uint32_t count = TRY(read_bsp_i32(r, 4));
-        const BspRange sides = TRY(check_bsp_range(first, count, map.brush_side_planes.size()));
+    TRY(lump_records(lump, BRUSH_SIZE));
+    // side_end wraps for a bad count; the count is recovered exactly as side_end - first_side.
+    auto out = decode_records(lump, BRUSH_SIZE, [] [[gnu::always_inline]] (const std::uint8_t* r) {
+        const std::uint32_t first = load_u32_le(r);
+        return BspBrush{first, first + load_u32_le(r + 4), load_u32_le(r + 8)};
+    });
+    for (const BspBrush& b : out) {
+        const std::uint32_t count = b.side_end - b.first_side;
+        if (b.shader & SIGN_BIT) return negative();
+        if (b.shader >= map.shaders.size()) return Error("Invalid brush material");
+        if ((b.first_side | count) & SIGN_BIT) return negative();
+        if (!fits(b.first_side, count, map.brush_side_planes.size()))
+            return check_bsp_range(b.first_side, count, map.brush_side_planes.size()).error();
         if (count < 4 || count > 256) return Error("Invalid convex brush side count");
-        out.push_back({sides.first, sides.end, shader});
     }
     return out;
 }
 
 Result<std::vector<BspModel>> read_models(Bytes lump, const BspMap& map) {
-    const std::size_t n = TRY(lump_records(lump, MODEL_SIZE));
-    std::vector<BspModel> out;
-    out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, MODEL_SIZE, i);
+    TRY(lump_records(lump, MODEL_SIZE));
+    // Ends wrap for bad counts, as for brushes.
+    auto out = decode_records(lump, MODEL_SIZE, [] [[gnu::always_inline]] (const std::uint8_t* r) {
         BspModel m;
-        m.mins = TRY(read_bsp_vec3(r, 0));
-        m.maxs = TRY(read_bsp_vec3(r, 12));
+        m.mins = load_vec3(r);
+        m.maxs = load_vec3(r + 12);
+        m.first_surface = load_u32_le(r + 24);
+        m.surface_end = m.first_surface + load_u32_le(r + 28);
+        m.first_brush = load_u32_le(r + 32);
+        m.brush_end = m.first_brush + load_u32_le(r + 36);
+        return m;
+    });
+    for (const BspModel& m : out) {
+        if (!finite(m.mins) || !finite(m.maxs)) return non_finite();
         for (int axis = 0; axis < 3; ++axis)
             if (m.maxs[axis] < m.mins[axis]) return Error("Inverted model bounds");
-        const std::uint32_t first_surface = TRY(read_bsp_i32(r, 24));
-        const std::uint32_t surface_count = TRY(read_bsp_i32(r, 28));
-        const BspRange surfaces = TRY(check_bsp_range(first_surface, surface_count, map.surfaces.size()));
-        const std::uint32_t first_brush = TRY(read_bsp_i32(r, 32));
-        const std::uint32_t brush_count = TRY(read_bsp_i32(r, 36));
-        const BspRange brushes = TRY(check_bsp_range(first_brush, brush_count, map.brushes.size()));
-        m.first_surface = surfaces.first;
-        m.surface_end = surfaces.end;
-        m.first_brush = brushes.first;
-        m.brush_end = brushes.end;
-        out.push_back(m);
+        const std::uint32_t surface_count = m.surface_end - m.first_surface;
+        if ((m.first_surface | surface_count) & SIGN_BIT) return negative();
+        TRY(check_bsp_range(m.first_surface, surface_count, map.surfaces.size()));
+        const std::uint32_t brush_count = m.brush_end - m.first_brush;
+        if ((m.first_brush | brush_count) & SIGN_BIT) return negative();
+        TRY(check_bsp_range(m.first_brush, brush_count, map.brushes.size()));
     }
     if (out.empty()) return Error("Missing world model");
     return out;
@@ -205,11 +277,11 @@ Result<std::vector<BspFog>> read_fogs(Bytes lump, const BspMap& map) {
     const std::size_t n = TRY(lump_records(lump, FOG_SIZE));
     std::vector<BspFog> out;
     out.reserve(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const Bytes r = record_at(lump, FOG_SIZE, i);
-        const std::uint32_t brush = TRY(read_bsp_i32(r, 64));
+    for (const std::uint8_t* r = lump.data(); r != lump.data() + n * FOG_SIZE; r += FOG_SIZE) {
+        const std::uint32_t brush = load_u32_le(r + 64);
+        if (brush & SIGN_BIT) return negative();
         if (brush >= map.brushes.size()) return Error("Invalid fog brush");
-        const std::int32_t side = TRY(read_raw_i32(r, 68));
+        const std::int32_t side = load_i32_le(r + 68);
         const BspBrush& b = map.brushes[brush];
         if (side != -1 && !(side >= 0 && static_cast<std::uint32_t>(side) < b.side_end - b.first_side))
             return Error("Invalid fog side");
@@ -228,15 +300,14 @@ Result<std::vector<MapEntity>> read_entities(Bytes lump) {
 
 Result<std::uint32_t> read_bsp_i32(std::span<const std::uint8_t> record, std::size_t offset) {
     const std::int32_t value = TRY(read_raw_i32(record, offset));
-    if (value < 0) return Error("Negative BSP count or offset");
+    if (value < 0) return negative();
     return static_cast<std::uint32_t>(value);
 }
 
 Result<Vec3> read_bsp_vec3(std::span<const std::uint8_t> record, std::size_t offset) {
     if (offset > record.size() || record.size() - offset < 12) return Error("Truncated BSP field");
-    Vec3 v(load_f32_le(record, offset), load_f32_le(record, offset + 4), load_f32_le(record, offset + 8));
-    for (int axis = 0; axis < 3; ++axis)
-        if (!std::isfinite(v[axis])) return non_finite();
+    const Vec3 v = load_vec3(record.data() + offset);
+    if (!finite(v)) return non_finite();
     return v;
 }
 

@@ -1,5 +1,6 @@
 #include "visibility/visibility.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/le_bytes.hpp"
@@ -13,10 +14,15 @@ constexpr std::size_t LEAF_SURFACE_SIZE = 4;
 constexpr std::uint32_t MAX_CLUSTERS = 1'000'000;
 
 // A negative value where a count or index belongs.
+Error out_of_range() { return Error("Integer conversion out of range"); }
+
 Result<std::uint32_t> to_unsigned(std::int32_t value) {
-    if (value < 0) return Error("Integer conversion out of range");
+    if (value < 0) return out_of_range();
     return static_cast<std::uint32_t>(value);
 }
+
+// A field read as unsigned that was negative in the file.
+constexpr bool was_negative(std::uint32_t value) { return value > INT32_MAX; }
 
 }  // namespace
 
@@ -35,38 +41,38 @@ Result<Visibility> read_visibility(const VisibilityLumps& lumps, std::size_t pla
         return Error("Invalid PVS dimensions");
 
     const std::size_t node_count = lumps.nodes.size() / NODE_SIZE;
-    vis.nodes.reserve(node_count);
-    for (std::size_t i = 0; i < node_count; ++i) {
-        const auto record = lumps.nodes.subspan(i * NODE_SIZE, NODE_SIZE);
-        const std::uint32_t plane = TRY(to_unsigned(load_i32_le(record, 0)));
-        if (plane >= plane_count) return Error("Invalid BSP node plane");
-        vis.nodes.push_back({plane, {load_i32_le(record, 4), load_i32_le(record, 8)}});
+    vis.nodes = decode_records(lumps.nodes, NODE_SIZE, [](const std::uint8_t* r) {
+        return VisNode{load_u32_le(r), {load_i32_le(r + 4), load_i32_le(r + 8)}};
+    });
+    for (const VisNode& node : vis.nodes) {
+        if (was_negative(node.plane)) return out_of_range();
+        if (node.plane >= plane_count) return Error("Invalid BSP node plane");
     }
 
     const std::size_t leaf_count = lumps.leaves.size() / LEAF_SIZE;
     const std::size_t leaf_surface_count = lumps.leaf_surfaces.size() / LEAF_SURFACE_SIZE;
     vis.leaves.reserve(leaf_count);
-    for (std::size_t i = 0; i < leaf_count; ++i) {
-        const auto record = lumps.leaves.subspan(i * LEAF_SIZE, LEAF_SIZE);
+    for (const std::uint8_t* record = lumps.leaves.data(); record != lumps.leaves.data() + lumps.leaves.size();
+         record += LEAF_SIZE) {
         VisLeaf leaf;
-        leaf.cluster = load_i32_le(record, 0);
+        leaf.cluster = load_i32_le(record);
         if (leaf.cluster < -1 || (leaf.cluster >= 0 && static_cast<std::uint32_t>(leaf.cluster) >= clusters))
             return Error("Invalid leaf cluster");
         for (int axis = 0; axis < 3; ++axis) {
-            leaf.mins[axis] = static_cast<float>(load_i32_le(record, 8 + 4 * axis));
-            leaf.maxs[axis] = static_cast<float>(load_i32_le(record, 20 + 4 * axis));
+            leaf.mins[axis] = static_cast<float>(load_i32_le(record + 8 + 4 * axis));
+            leaf.maxs[axis] = static_cast<float>(load_i32_le(record + 20 + 4 * axis));
             if (leaf.maxs[axis] < leaf.mins[axis]) return Error("Inverted leaf bounds");
         }
-        const std::uint32_t first = TRY(to_unsigned(load_i32_le(record, 32)));
-        const std::uint32_t count = TRY(to_unsigned(load_i32_le(record, 36)));
+        const std::uint32_t first = TRY(to_unsigned(load_i32_le(record + 32)));
+        const std::uint32_t count = TRY(to_unsigned(load_i32_le(record + 36)));
         if (static_cast<std::uint64_t>(first) + count > leaf_surface_count) return Error("Invalid leaf face span");
-        leaf.surfaces.reserve(count);
-        for (std::uint32_t k = 0; k < count; ++k) {
-            const std::uint32_t surface =
-                TRY(to_unsigned(load_i32_le(lumps.leaf_surfaces, (static_cast<std::size_t>(first) + k) * 4)));
-            if (surface >= surface_count) return Error("Invalid leaf face");
-            leaf.surfaces.push_back(surface);
-        }
+        leaf.surfaces = decode_records(lumps.leaf_surfaces.subspan(std::size_t{first} * LEAF_SURFACE_SIZE,
+                                                                   std::size_t{count} * LEAF_SURFACE_SIZE),
+                                       LEAF_SURFACE_SIZE, [](const std::uint8_t* r) { return load_u32_le(r); });
+        // The first bad surface decides the message.
+        const auto bad = std::ranges::find_if(
+            leaf.surfaces, [&](std::uint32_t s) { return was_negative(s) || s >= surface_count; });
+        if (bad != leaf.surfaces.end()) return was_negative(*bad) ? out_of_range() : Error("Invalid leaf face");
         vis.leaves.push_back(std::move(leaf));
     }
 

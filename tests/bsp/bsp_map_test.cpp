@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -66,6 +67,32 @@ TEST(BspMap, NormalisesPlanesAndVertexNormals) {
     EXPECT_FLOAT_EQ(map->vertices[1].normal.z, 0.8f);
     EXPECT_EQ(map->vertices[1].color, (std::array<std::uint8_t, 4>{1, 2, 3, 4}));
     EXPECT_EQ(map->vertices[2].normal, Vec3(0, 0, 1));
+}
+
+// The stored normal is the file's normal times the reciprocal of its length, or zero when that
+// reciprocal is not a positive finite number; compared bit for bit, so a sign of zero counts.
+TEST(BspMap, NormalisesEveryVertexNormalAlike) {
+    const std::vector<std::array<float, 3>> normals = {
+        {0, 0, 1},      {0, 3, 4},     {0, 0, 0},       {-0.0f, 0, -0.0f}, {-1e20f, 0, 0},  {1e-20f, 0, 0},
+        {1, 1, 1},      {-2, -3, -6},  {0.3f, 0.4f, 0.5f}, {1e19f, 1e19f, 0}, {-2e19f, 0, 0}, {0.999f, 0.01f, -0.02f},
+    };
+    auto b = minimal_map();
+    b.lumps[4].clear();
+    // Past one block of 256 and not a multiple of 4, so that every path of the conversion runs.
+    constexpr std::size_t COUNT = 263;
+    for (std::size_t i = 0; i < COUNT; ++i) b.add(4, vertex_record({.normal = normals[i % normals.size()]}));
+    auto map = parse(b);
+    ASSERT_TRUE(map) << map.error().full();
+    ASSERT_EQ(map->vertices.size(), COUNT);
+    for (std::size_t i = 0; i < COUNT; ++i) {
+        const auto& n = normals[i % normals.size()];
+        const float inverse = 1.0f / std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        const bool kept = inverse > 0.0f && std::isfinite(inverse);
+        for (int axis = 0; axis < 3; ++axis)
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(map->vertices[i].normal[axis]),
+                      std::bit_cast<std::uint32_t>(kept ? n[axis] * inverse : 0.0f))
+                << "vertex " << i << " axis " << axis;
+    }
 }
 
 TEST(BspMap, AcceptedEdgeCases) {
@@ -254,6 +281,81 @@ TEST(BspMap, RecordFailures) {
         {"entity text not UTF-8", [](BspBuilder& b) { b.text(14, "{ \"a\" \"\xC0\xAF\" }"); },
          std::string(validate_utf8_message("{ \"a\" \"\xC0\xAF\" }"))},
         {"bad visibility", [](BspBuilder& b) { b.lumps[15].resize(9); }, "Invalid PVS dimensions"},
+    });
+}
+
+// Several faults at once: the first record in the file, and within a record the first field
+// read, decides the message.
+TEST(BspMap, FirstFaultDecides) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    auto two = [](std::vector<std::uint8_t> first, const std::vector<std::uint8_t>& second) {
+        first.insert(first.end(), second.begin(), second.end());
+        return first;
+    };
+    // A lump of 400 vertices with one non-finite float in the given vertex.
+    auto vertices_with_fault_at = [nan](std::size_t at) {
+        return [nan, at](BspBuilder& b) {
+            b.lumps[4].clear();
+            for (std::size_t i = 0; i < 400; ++i)
+                b.add(4, vertex_record(i == at ? TestVertex{.lightmap = {0, nan}} : TestVertex{}));
+        };
+    };
+    expect_failures({
+        {"first vertex", vertices_with_fault_at(0), "Non-finite BSP coordinate"},
+        {"last vertex of a block", vertices_with_fault_at(255), "Non-finite BSP coordinate"},
+        {"first vertex of the next block", vertices_with_fault_at(256), "Non-finite BSP coordinate"},
+        {"last vertex", vertices_with_fault_at(399), "Non-finite BSP coordinate"},
+        {"negative index after the first",
+         [](BspBuilder& b) { b.lumps[5] = ints_record({0, 1, 2, 0, 1, 2, 0, INT32_MIN}); }, "Negative BSP count or offset"},
+        {"bad shader, then a negative surface",
+         [&](BspBuilder& b) { b.lumps[3] = two(surface_record({.shader = 1}), surface_record({.first_vertex = -1})); },
+         "Invalid shader index"},
+        {"negative patch height, then a bad shader",
+         [&](BspBuilder& b) { b.lumps[3] = two(surface_record({.height = -1}), surface_record({.shader = 1})); },
+         "Negative BSP count or offset"},
+        {"good surface, then a bad one",
+         [&](BspBuilder& b) { b.lumps[3] = two(surface_record({}), surface_record({.type = 1, .index_count = 2})); },
+         "Incomplete surface triangle"},
+        {"bad shader and too many vertices", [](BspBuilder& b) { b.lumps[3] = surface_record({.shader = 1, .vertex_count = 60000}); },
+         "Invalid shader index"},
+        {"negative width and a bad shader", [](BspBuilder& b) { b.lumps[3] = surface_record({.shader = 1, .width = -1}); },
+         "Negative BSP count or offset"},
+        {"vertex range and a bad lightmap", [](BspBuilder& b) { b.lumps[3] = surface_record({.first_vertex = 1, .lightmap = 0}); },
+         "BSP range 1..4 exceeds 3"},
+        {"vertex index and a bad lightmap",
+         [](BspBuilder& b) {
+             b.lumps[5] = ints_record({0, 3, 2});
+             b.lumps[3] = surface_record({.lightmap = 0});
+         },
+         "Invalid surface-relative vertex index"},
+        {"long plane normal, then a NaN",
+         [&](BspBuilder& b) { b.lumps[1] = two(plane_record(0, 1.03f, 0, 0), plane_record(1, 0, 0, nan)); },
+         "Invalid collision plane normal"},
+        {"NaN, then a long plane normal",
+         [&](BspBuilder& b) { b.lumps[1] = two(plane_record(1, 0, 0, nan), plane_record(0, 1.03f, 0, 0)); },
+         "Non-finite BSP coordinate"},
+        {"bad side material, then a negative plane",
+         [&](BspBuilder& b) { b.lumps[10] = two(ints_record({0, 1}), ints_record({-1, 0})); }, "Invalid brush side material"},
+        {"bad side plane and a negative material", [](BspBuilder& b) { b.lumps[10] = ints_record({6, -1}); },
+         "Invalid brush side plane"},
+        {"three sides, then a bad material",
+         [&](BspBuilder& b) { b.lumps[11] = two(ints_record({0, 3, 0}), ints_record({0, 6, 1})); },
+         "Invalid convex brush side count"},
+        {"bad brush material and a bad range", [](BspBuilder& b) { b.lumps[11] = ints_record({1, 6, 1}); },
+         "Invalid brush material"},
+        {"brush side range and three sides", [](BspBuilder& b) { b.lumps[11] = ints_record({4, 3, 0}); },
+         "BSP range 4..7 exceeds 6"},
+        {"inverted model, then a NaN bound",
+         [&](BspBuilder& b) {
+             b.lumps[13] = two(model_record({0, 0, 5}, {64, 64, 4}, 0, 1, 0, 1), model_record({0, 0, 0}, {nan, 1, 1}, 0, 1, 0, 1));
+         },
+         "Inverted model bounds"},
+        {"inverted model with bad ranges", [](BspBuilder& b) { b.lumps[13] = model_record({0, 0, 5}, {64, 64, 4}, 0, 2, -1, 1); },
+         "Inverted model bounds"},
+        {"surface range before a negative brush", [](BspBuilder& b) { b.lumps[13] = model_record({0, 0, 0}, {1, 1, 1}, 0, 2, -1, 1); },
+         "BSP range 0..2 exceeds 1"},
+        {"bad fog side, then a bad fog brush",
+         [&](BspBuilder& b) { b.lumps[12] = two(fog_record("f", 0, -2), fog_record("f", 1, -1)); }, "Invalid fog side"},
     });
 }
 

@@ -103,6 +103,26 @@ TEST(Visibility, Failures) {
         {"node child", [](Lumps& l) { l.nodes = ints_record({0, 1, -1}, 24); }, "Invalid BSP child"},
         {"leaf child", [](Lumps& l) { l.nodes = ints_record({0, -3, -1}, 24); }, "Invalid BSP child"},
         {"most negative child", [](Lumps& l) { l.nodes = ints_record({0, INT32_MIN, -1}, 24); }, "Invalid BSP child"},
+        // Several faults at once: the first in file order decides.
+        {"bad leaf face, then a negative one", [](Lumps& l) { l.leaf_surfaces = ints_record({3, -3, 1}); }, "Invalid leaf face"},
+        {"negative leaf face, then a bad one", [](Lumps& l) { l.leaf_surfaces = ints_record({-3, 3, 1}); },
+         "Integer conversion out of range"},
+        {"bad leaf face in the second leaf", [](Lumps& l) { l.leaf_surfaces = ints_record({0, 2, 3}); }, "Invalid leaf face"},
+        {"bad node plane, then a negative one",
+         [](Lumps& l) {
+             l.nodes = ints_record({1, -1, -2}, 24);
+             l.nodes.resize(72);
+             l.nodes[36] = l.nodes[37] = l.nodes[38] = l.nodes[39] = 0xFF;
+         },
+         "Invalid BSP node plane"},
+        {"negative node plane, then a bad one",
+         [](Lumps& l) {
+             l.nodes = ints_record({-1, -1, -2}, 24);
+             l.nodes.resize(72);
+             l.nodes[36] = 1;
+         },
+         "Integer conversion out of range"},
+        {"node plane before a bad child", [](Lumps& l) { l.nodes = ints_record({1, 5, -1}, 24); }, "Invalid BSP node plane"},
     };
     for (const auto& c : cases) {
         Lumps l;

@@ -1,17 +1,16 @@
 #include "assets/asset_pack.hpp"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <zip.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cstring>
 #include <system_error>
 
 #include "assets/pack_context.hpp"
 #include "core/digest.hpp"
+#include "core/file_io.hpp"
 #include "core/text.hpp"
 
 namespace orr {
@@ -84,8 +83,7 @@ Result<EntryStat> stat_entry(zip_t* zip, std::uint64_t entry) {
 }
 
 Result<PackArchivePtr> open_archive(const std::filesystem::path& path) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return Error(std::system_category().message(errno));
+    const int fd = TRY(open_regular_file(path));
     int code = 0;
     zip_t* zip = zip_fdopen(fd, 0, &code);
     if (!zip) {
@@ -187,6 +185,29 @@ bool asset_exists(const AssetPack& pack, std::string_view name) {
     return pack.index.contains(normalize_asset_path(name));
 }
 
+namespace {
+
+// A name the map option can take back: "maps/{name}.bsp" must be the entry
+// itself, and the name, which also names files (screenshots, reports) and
+// goes on one line of the listing, has no control character and no empty,
+// "." or ".." part.
+bool usable_map_name(std::string_view name, std::string_view key) {
+    if (key.size() != name.size() + 9) return false;
+    if (std::ranges::any_of(name, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find('/', start);
+        if (end == std::string_view::npos) end = name.size();
+        const std::string_view part = name.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::vector<std::string> list_map_names(const AssetPack& pack) {
     std::vector<std::string> names;
     for (const auto& [key, entry] : pack.index) {
@@ -194,7 +215,7 @@ std::vector<std::string> list_map_names(const AssetPack& pack) {
         if (name.size() < 5 || !name.starts_with("maps/") || !name.ends_with(".bsp")) continue;
         while (name.starts_with("maps/")) name.remove_prefix(5);
         while (name.ends_with(".bsp")) name.remove_suffix(4);
-        names.emplace_back(name);
+        if (usable_map_name(name, key)) names.emplace_back(name);
     }
     return names;
 }
@@ -237,7 +258,12 @@ Result<std::vector<std::filesystem::path>> list_pack_archives(const std::filesys
     for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
         if (ec) return Error(ec.message());
         const auto& path = it->path();
-        if (ascii_iequals(path.extension().string(), ".pk3")) found.push_back(path);
+        if (!ascii_iequals(path.extension().string(), ".pk3")) continue;
+        // A folder is no archive, whatever its name; anything else that is
+        // not a file is refused by name when it is opened.
+        std::error_code type_error;
+        if (it->is_directory(type_error)) continue;
+        found.push_back(path);
     }
     if (ec) return Error(ec.message());
     std::ranges::sort(found, [](const auto& a, const auto& b) { return file_name_of(a) < file_name_of(b); });

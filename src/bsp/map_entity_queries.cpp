@@ -125,6 +125,8 @@ SpawnPoint resolve_spawn_point(const BspMap& map, std::optional<std::string_view
     return default_spawn_point(map);
 }
 
+bool has_player_start(const BspMap& map, std::string_view name) { return player_start_named(map, name) != nullptr; }
+
 bool present_at_difficulty(const BspMap& map, const MapEntity& entity) {
     static constexpr std::uint32_t BITS[4] = {256, 512, 1024, 1024};
     const std::uint32_t bit = BITS[map.difficulty < 4 ? map.difficulty : 3];

@@ -25,6 +25,8 @@ enum class SchoolPlatformKind { None, Theatre, Skip };
 
 SpawnPoint default_spawn_point(const BspMap& map);
 SpawnPoint resolve_spawn_point(const BspMap& map, std::optional<std::string_view> start_spot);
+// A player start whose targetname is `name`: a named entrance of the map.
+bool has_player_start(const BspMap& map, std::string_view name);
 
 bool present_at_difficulty(const BspMap& map, const MapEntity& entity);
 // The filter form: the entity and its position in the list.

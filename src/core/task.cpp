@@ -1,6 +1,6 @@
 #include "core/task.hpp"
 
-#include <cstdio>
+#include "core/std_output.hpp"
 
 namespace orr::detail {
 
@@ -13,7 +13,8 @@ FrameSlot* install_frame_slot(FrameSlot* slot) noexcept { return std::exchange(c
 void park_frame_waiter(std::coroutine_handle<> h) noexcept {
     // There is exactly one chain per runner, so never two waiters at once.
     if (current_slot == nullptr || current_slot->waiter) {
-        std::fputs("next_frame() awaited outside a frame runner, or twice in one chain\n", stderr);
+        // The process aborts next; a lost line changes nothing.
+        static_cast<void>(write_err("next_frame() awaited outside a frame runner, or twice in one chain\n"));
         std::terminate();
     }
     current_slot->waiter = h;

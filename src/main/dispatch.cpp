@@ -8,10 +8,12 @@
 
 #include <fmt/core.h>
 
+#include "core/std_output.hpp"
 #include "main/folders.hpp"
 #include "main/inspection.hpp"
 #include "main/mode_options.hpp"
 #include "main/window_modes.hpp"
+#include "viewer/screen_capture.hpp"
 #include "viewer/session.hpp"
 
 namespace orr {
@@ -63,7 +65,9 @@ DispatchRoute dispatch_route(const LaunchOptions& options) {
 Result<void> run_chosen_mode(LaunchOptions options) {
     // Before the data folder is touched.
     if (options.capture && !options.frames) return Error("--capture requires --frames");
-    AssetPack pack = TRY(open_game_data(options.data_dir));
+    AssetPack pack = TRY(open_game_data(options.data_dir, options.data_source));
+    // A capture that cannot be written is refused before any frame is spent.
+    if (options.capture) TRY(check_capture_target(*options.capture));
     switch (dispatch_route(options)) {
         case DispatchRoute::LevelCheck:
             return run_level_check(*options.level_check, std::move(pack));

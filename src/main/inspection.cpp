@@ -54,11 +54,11 @@ Result<void> inspect_map(AssetPack& pack, std::string_view map_name, const Print
     TRY(check_known_map(pack, map_name));
     const BspMap map = TRY(read_bsp_map(pack, map_name));
     const BspModel& world = map.world_model;
-    print(fmt::format("Map: {}\nFormat: FAKK 42\nArchives: {}\nVertices: {}\nSurfaces: {} (world: {})\nEntities: {}\n"
-                      "Lightmaps: {}\nSpawn: {}\n",
-                      map_name, pack.archives.size(), map.vertices.size(), map.surfaces.size(),
-                      world.surface_end - world.first_surface, map.entities.size(),
-                      map.lightmap_data.size() / LIGHTMAP_BYTES, spawn_text(default_spawn_point(map))));
+    TRY(print(fmt::format("Map: {}\nFormat: FAKK 42\nArchives: {}\nVertices: {}\nSurfaces: {} (world: {})\n"
+                          "Entities: {}\nLightmaps: {}\nSpawn: {}\n",
+                          map_name, pack.archives.size(), map.vertices.size(), map.surfaces.size(),
+                          world.surface_end - world.first_surface, map.entities.size(),
+                          map.lightmap_data.size() / LIGHTMAP_BYTES, spawn_text(default_spawn_point(map)))));
     return ok();
 }
 
@@ -71,9 +71,10 @@ Result<void> validate_pack(AssetPack& pack, const PrintText& print) {
         const CollisionWorld collision =
             TRY(build_collision_world(map, PLAYER_SOLID_MASK).context(fmt::format("Collision in {}", name)));
         TRY(check_generated_geometry(map, name));
-        print(fmt::format("OK {:16} {:6} vertices {:5} surfaces {:4} entities | {} solid brushes, {} patch facets\n",
-                          name, map.vertices.size(), map.surfaces.size(), map.entities.size(),
-                          collision.brush_piece_count, collision.patch_piece_count));
+        TRY(print(fmt::format("OK {:16} {:6} vertices {:5} surfaces {:4} entities | {} solid brushes, {} patch "
+                              "facets\n",
+                              name, map.vertices.size(), map.surfaces.size(), map.entities.size(),
+                              collision.brush_piece_count, collision.patch_piece_count)));
         vertices += map.vertices.size();
         surfaces += map.surfaces.size();
     }
@@ -83,8 +84,8 @@ Result<void> validate_pack(AssetPack& pack, const PrintText& print) {
         TRY(parse_ftx_texture(bytes).context(entry));
     }
     const MaterialTable materials = TRY(load_material_scripts(pack));
-    print(fmt::format("PASS: {} maps, {} vertices, {} surfaces, {} FTX images, {} materials.\n", maps.size(), vertices,
-                      surfaces, images.size(), materials.size()));
+    TRY(print(fmt::format("PASS: {} maps, {} vertices, {} surfaces, {} FTX images, {} materials.\n", maps.size(),
+                          vertices, surfaces, images.size(), materials.size())));
     return ok();
 }
 

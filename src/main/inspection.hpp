@@ -1,6 +1,7 @@
 // The modes that report on the asset pack without a window: the map report of
 // --inspect and the whole-pack validation of --validate-all. Each complete
-// line (with its line break) goes to `print`.
+// line (with its line break) goes to `print`; a failed print ends the mode
+// with its error.
 #pragma once
 
 #include <functional>
@@ -11,7 +12,7 @@
 
 namespace orr {
 
-using PrintText = std::function<void(std::string_view)>;
+using PrintText = std::function<Result<void>(std::string_view)>;
 
 // The modes that run on one map ask this before reading anything.
 Result<void> check_known_map(const AssetPack& pack, std::string_view map);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bsp/entity_values.hpp"
+#include "core/std_output.hpp"
 #include "main/mode_options.hpp"
 #include "main/usage.hpp"
 #include "preferences/settings_folder.hpp"
@@ -73,6 +74,7 @@ Result<bool> scan_value_option(const std::string& arg, Cursor& in, LaunchOptions
     } else if (arg == "--data") {
         o.data_dir = TRY(in.value("--data requires a base folder"));
         o.data_given = true;
+        o.data_source.reset();
     } else if (arg == "--save-dir") {
         o.saves_dir = TRY(in.value("--save-dir requires a folder"));
         o.saves_given = true;
@@ -206,8 +208,7 @@ Result<ScanOutcome> scan_options(std::span<const std::string> args, LaunchOption
         const std::string& arg = in.take();
         if (arg == "-h" || arg == "--help") {
             const std::string usage = usage_text(modules);
-            std::fwrite(usage.data(), 1, usage.size(), usage_out);
-            std::fflush(usage_out);
+            TRY(write_stream(usage_out, "standard output", usage));
             return ScanOutcome(HelpShown{});
         }
         if (TRY(scan_value_option(arg, in, options))) continue;

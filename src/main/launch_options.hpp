@@ -43,6 +43,13 @@ struct CoopLaunch {
     std::optional<std::string> route_driver;
 };
 
+// The data folder named by the data-path file rather than by `--data`.
+struct DataFolderSource {
+    std::string file;
+    // The file is there but could not be used as the folder's name.
+    std::optional<Error> unusable;
+};
+
 struct LaunchOptions {
     std::string mode{DEFAULT_MODE};
     const CheckCommand* level_check = nullptr;
@@ -51,6 +58,7 @@ struct LaunchOptions {
     std::optional<std::string> entry;
     std::string data_dir;
     bool data_given = false;
+    std::optional<DataFolderSource> data_source;
     std::string saves_dir{DEFAULT_SAVES_DIR};
     bool saves_given = false;
     std::optional<LoadSlot> load;

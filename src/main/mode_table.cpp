@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "bsp/bsp_map.hpp"
+#include "core/std_output.hpp"
 #include "levels/wchess1/physics_check.hpp"
 #include "main/inspection.hpp"
 
@@ -14,10 +15,10 @@ namespace orr {
 
 namespace {
 
-void print_stdout(std::string_view text) { fmt::print("{}", text); }
+Result<void> print_stdout(std::string_view text) { return write_out(text); }
 
 Result<void> run_list(AssetPack& pack) {
-    for (const std::string& map : list_map_names(pack)) print_stdout(map + "\n");
+    for (const std::string& map : list_map_names(pack)) TRY(print_stdout(map + "\n"));
     return ok();
 }
 

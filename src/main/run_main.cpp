@@ -16,7 +16,9 @@ Result<void> run_main(std::vector<std::string> args) {
 
     LaunchOptions defaults;
     defaults.saves_dir = std::string(DEFAULT_SAVES_DIR);
-    defaults.data_dir = default_data_dir();
+    DataFolderChoice data = choose_data_dir();
+    defaults.data_dir = std::move(data.folder);
+    defaults.data_source = std::move(data.source);
     ScanOutcome outcome = TRY(scan_options(args, std::move(defaults), LEVEL_MODULES));
     if (std::holds_alternative<HelpShown>(outcome)) return ok();
     return run_chosen_mode(std::get<LaunchOptions>(std::move(outcome)));

@@ -7,6 +7,7 @@
 #include <fmt/core.h>
 
 #include "core/error_format.hpp"
+#include "core/std_output.hpp"
 
 namespace orr {
 
@@ -28,9 +29,9 @@ platform::WindowConfig window_config() {
 
 Result<void> run_window_mode(std::string label, platform::WindowEntry entry) {
     auto on_failure = [label = std::move(label)](const Error& error) {
-        fmt::print(stderr, "{} failed: {:#}\n", label, error);
+        // The exit status says it when standard error cannot.
+        static_cast<void>(write_err(fmt::format("{} failed: {:#}\n", label, error)));
         std::fflush(stdout);
-        std::fflush(stderr);
         // No further frame and no static destructors: worker threads may still run.
         std::_Exit(1);
     };

@@ -3,15 +3,25 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <exception>
+#include <string>
 #include <vector>
+
+#include "core/std_output.hpp"
 
 namespace orr::platform {
 
 namespace {
 constexpr std::uint64_t NULL_SINK_BLOCK = 1024;
 constexpr auto NULL_SINK_PERIOD = std::chrono::milliseconds(5);
+
+void report_stopped(const char* why) noexcept {
+    try {
+        report_line(StdStream::Err, std::string("Audio null sink stopped: ") + why + "\n");
+    } catch (...) {
+        // Nothing is left to tell it with.
+    }
+}
 }  // namespace
 
 void GuardedMixer::fill(std::span<float> interleaved) noexcept {
@@ -29,8 +39,11 @@ void GuardedMixer::fill(std::span<float> interleaved) noexcept {
 }
 
 void GuardedMixer::fail(const char* why) noexcept {
-    std::fprintf(stderr, "Audio mixer failed: %s; the output is silent\n", why);
-    std::fflush(stderr);
+    try {
+        report_line(StdStream::Err, std::string("Audio mixer failed: ") + why + "; the output is silent\n");
+    } catch (...) {
+        // Out of memory for the line: the failure is still recorded below.
+    }
     try {
         std::lock_guard lock(failure_mutex_);
         failure_ = why;
@@ -64,11 +77,9 @@ void NullAudioSink::run() noexcept {
     try {
         pace();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "Audio null sink stopped: %s\n", e.what());
-        std::fflush(stderr);
+        report_stopped(e.what());
     } catch (...) {
-        std::fputs("Audio null sink stopped: unknown exception\n", stderr);
-        std::fflush(stderr);
+        report_stopped("unknown exception");
     }
 }
 

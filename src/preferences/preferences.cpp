@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
+#include <system_error>
 #include <tuple>
 
-#include "core/json/mapping.hpp"
-#include "platform/shell.hpp"
+#include <fmt/format.h>
+
+#include "core/error_format.hpp"
 #include "core/file_io.hpp"
+#include "core/json/mapping.hpp"
+#include "core/std_output.hpp"
+#include "platform/shell.hpp"
 #include "preferences/settings_folder.hpp"
 
 template <>
@@ -152,43 +158,78 @@ bool is_valid_key_name(std::string_view name) {
     return std::any_of(KEY_NAMES.begin(), KEY_NAMES.end(), [&](const KeyName& key) { return key.name == name; });
 }
 
-Result<void> validate_preferences(const Preferences& p) {
-    if (p.resolution > 7) return Error("Invalid display size");
-    if (!in_range(p.sensitivity, 0.2f, 3.0f)) return Error("Invalid sensitivity");
-    if (!in_range(p.camera_distance, 0.0f, 1024.0f)) return Error("Invalid camera distance");
-    if (p.bindings.size() != BINDING_COUNT || p.pad_bindings.size() != BINDING_COUNT) {
-        return Error("Invalid bindings length");
+namespace {
+
+struct InvalidSetting {
+    std::string_view key;
+    std::string_view message;
+};
+
+// The first rule the record breaks, in the order of the validation messages,
+// with the key of the file that holds the offending value.
+std::optional<InvalidSetting> first_invalid_setting(const Preferences& p) {
+    if (p.resolution > 7) return InvalidSetting{"resolution", "Invalid display size"};
+    if (!in_range(p.sensitivity, 0.2f, 3.0f)) return InvalidSetting{"sensitivity", "Invalid sensitivity"};
+    if (!in_range(p.camera_distance, 0.0f, 1024.0f)) return InvalidSetting{"camera_distance", "Invalid camera distance"};
+    if (p.bindings.size() != BINDING_COUNT) return InvalidSetting{"bindings", "Invalid bindings length"};
+    if (p.pad_bindings.size() != BINDING_COUNT) return InvalidSetting{"pad_bindings", "Invalid bindings length"};
+    if (!in_range(p.pad_sensitivity, 0.2f, 3.0f)) {
+        return InvalidSetting{"pad_sensitivity", "Invalid controller sensitivity"};
     }
-    if (!in_range(p.pad_sensitivity, 0.2f, 3.0f)) return Error("Invalid controller sensitivity");
-    if (!in_range(p.pad_deadzone, 0.1f, 0.4f)) return Error("Invalid controller deadzone");
+    if (!in_range(p.pad_deadzone, 0.1f, 0.4f)) return InvalidSetting{"pad_deadzone", "Invalid controller deadzone"};
     for (auto it = p.bindings.begin(); it != p.bindings.end(); ++it) {
         if (!is_valid_key_name(*it) || (*it != UNBOUND && std::find(p.bindings.begin(), it, *it) != it)) {
-            return Error("Invalid or duplicate key binding");
+            return InvalidSetting{"bindings", "Invalid or duplicate key binding"};
         }
     }
     for (auto it = p.pad_bindings.begin(); it != p.pad_bindings.end(); ++it) {
         if (*it == UNBOUND) continue;
         if (!contains(PAD_BUTTON_NAMES, *it) || std::find(p.pad_bindings.begin(), it, *it) != it) {
-            return Error("Invalid or duplicate controller binding");
+            return InvalidSetting{"pad_bindings", "Invalid or duplicate controller binding"};
         }
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Result<void> validate_preferences(const Preferences& p) {
+    if (auto invalid = first_invalid_setting(p)) return Error(std::string(invalid->message));
     return ok();
 }
 
-Preferences preferences_from_text(std::string_view text) {
-    auto read = json::read<Preferences>(text);
-    if (!read) return Preferences{};
-    Preferences p = std::move(*read);
+Result<Preferences> read_preferences_text(std::string_view text) {
+    Preferences p = TRY(json::read<Preferences>(text));
     extend_bindings(p.bindings, false);
     extend_bindings(p.pad_bindings, true);
-    if (!validate_preferences(p)) return Preferences{};
+    if (auto invalid = first_invalid_setting(p)) {
+        return Error(std::string(invalid->message)).context(fmt::format("\"{}\"", invalid->key));
+    }
     return p;
 }
 
+Preferences preferences_from_text(std::string_view text) {
+    return read_preferences_text(text).value_or(Preferences{});
+}
+
+LoadedPreferences read_preferences_file() {
+    const std::filesystem::path path = preferences_path();
+    std::error_code ec;
+    // No file is the usual first start, not a problem.
+    if (std::filesystem::symlink_status(path, ec).type() == std::filesystem::file_type::not_found) return {};
+    auto text = read_file_bounded(path, MAX_PREFERENCES_BYTES);
+    if (!text) return {Preferences{}, std::move(text).error()};
+    auto read = read_preferences_text(*text);
+    if (!read) return {Preferences{}, std::move(read).error().context(path.string())};
+    return {std::move(*read), std::nullopt};
+}
+
 Preferences load_preferences() {
-    auto text = read_whole_file(preferences_path());
-    if (!text) return Preferences{};
-    return preferences_from_text(*text);
+    LoadedPreferences loaded = read_preferences_file();
+    if (loaded.problem) {
+        report_line(StdStream::Err, fmt::format("Preferences not used, the defaults apply: {:#}\n", *loaded.problem));
+    }
+    return std::move(loaded.preferences);
 }
 
 std::string preferences_text(const Preferences& preferences) { return json::write_pretty(preferences, "  "); }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -62,7 +63,20 @@ struct Preferences {
     bool operator==(const Preferences&) const = default;
 };
 
-// Never fails: a missing, unreadable or invalid file gives the defaults.
+// The file holds a few kilobytes; anything much larger is not ours.
+inline constexpr std::uint64_t MAX_PREFERENCES_BYTES = 1 << 20;
+
+// The file's record, or the defaults and why the file was not used. A
+// missing file is no problem.
+struct LoadedPreferences {
+    Preferences preferences;
+    std::optional<Error> problem;
+};
+LoadedPreferences read_preferences_file();
+
+// Never fails: a missing, unreadable or invalid file gives the defaults. A
+// file that exists but is not used is reported in one warning line on
+// standard error (naming the file, and the key whose value was refused).
 Preferences load_preferences();
 // Validates, then replaces the file whole.
 Result<void> save_preferences(const Preferences& preferences);
@@ -79,7 +93,9 @@ std::string rebind_hint_text(const Preferences& preferences, std::string_view te
 
 // The text a save writes.
 std::string preferences_text(const Preferences& preferences);
-// Reading the file's text as load_preferences does.
+// Reading the file's text as load_preferences does; the error names the key
+// that failed validation.
+Result<Preferences> read_preferences_text(std::string_view text);
 Preferences preferences_from_text(std::string_view text);
 
 }  // namespace orr

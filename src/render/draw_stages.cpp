@@ -1,11 +1,12 @@
 #include "render/draw_stages.hpp"
 
 #include <algorithm>
-#include <cstdio>
 
 #include <fmt/format.h>
 
 #include "assets/asset_pack.hpp"
+#include "core/error_format.hpp"
+#include "core/std_output.hpp"
 #include "core/text.hpp"
 #include "render/world_program.hpp"
 #include "render_fx/render_fx.hpp"
@@ -69,7 +70,7 @@ SharedTexture stage_texture(DrawStageInputs& in, std::string_view batch_name, co
     Result<SharedTexture> texture = decoded ? create_stage_texture(in.gpu, *decoded)
                                             : Result<SharedTexture>(std::move(decoded).error());
     if (!texture) {
-        std::fprintf(stderr, "Texture %s: %s\n", path->c_str(), texture.error().full().c_str());
+        report_line(StdStream::Err, fmt::format("Texture {}: {:#}\n", *path, texture.error()));
         in.fallback_images.push_back(*path);
         return in.fallback;
     }

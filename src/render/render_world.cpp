@@ -10,6 +10,7 @@
 #include "bsp/tessellation.hpp"
 #include "core/float.hpp"
 #include "core/rotation.hpp"
+#include "core/std_output.hpp"
 #include "core/text.hpp"
 #include "render/effect_resources.hpp"
 #include "render/sky_origin.hpp"
@@ -320,9 +321,11 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
 
     if (services.spawn_map_decorations) {
         const MapDecorations decorations = TRY(services.spawn_map_decorations(pack, map, map_name));
-        fmt::print("Decorations {}: {} placements, {} baked duplicates avoided, {} scripted props deferred\n", map_name,
-                   decorations.placements.size(), decorations.baked_duplicates_avoided,
-                   decorations.scripted_props_deferred);
+        report_line(StdStream::Out,
+                    fmt::format("Decorations {}: {} placements, {} baked duplicates avoided, {} scripted props "
+                                "deferred\n",
+                                map_name, decorations.placements.size(), decorations.baked_duplicates_avoided,
+                                decorations.scripted_props_deferred));
         TRY(add_decoration_batches(stage_inputs, map, materials, decorations, sky_pieces, sky_origin.has_value(),
                                    world.batches, world.sky_batches));
     }
@@ -346,10 +349,12 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
         if (std::find(world.distinct_programs.begin(), world.distinct_programs.end(), p) == world.distinct_programs.end())
             world.distinct_programs.push_back(p);
 
-    fmt::print("Loaded {}: {} triangles, {} batches, {} animated batches, {} fog volumes, distance fog {}, {} fallback "
-               "images\n",
-               map_name, world.triangle_count, world.batches.size(), animated, environment.fog.volumes.size(),
-               shortest_text(environment.distance_fog), fallback_images.size());
+    report_line(StdStream::Out,
+                fmt::format("Loaded {}: {} triangles, {} batches, {} animated batches, {} fog volumes, distance fog "
+                            "{}, {} fallback images\n",
+                            map_name, world.triangle_count, world.batches.size(), animated,
+                            environment.fog.volumes.size(), shortest_text(environment.distance_fog),
+                            fallback_images.size()));
 
     world.sky_rotation = sky_rotation_for_map(map_name);
     if (auto camera = sky_pieces.find("skycamera01"); camera != sky_pieces.end()) world.sky_camera_motion = camera->second;

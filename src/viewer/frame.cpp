@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include <fmt/core.h>
 
 #include "core/error_format.hpp"
 #include "core/file_io.hpp"
+#include "core/std_output.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
 #include "render/camera_portal/portal_views.hpp"
@@ -269,7 +269,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
         Result<void> written = path ? orr::capture_screenshot_png(shell.gpu(), *path)
                                     : Result<void>(Error("The map name cannot name a file"));
         if (!written) {
-            fmt::print(stderr, "Screenshot failed: {:#}\n", written.error());
+            report_line(StdStream::Err, fmt::format("Screenshot failed: {:#}\n", written.error()));
             show_notice(s.hud, std::string(SCREENSHOT_FAILED_NOTICE));
         }
     }
@@ -334,12 +334,12 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
 
 Result<void> run_end_sequence(ViewerState& s) {
     if (s.frame_zone_start) close_frame_zone(s);
-    fmt::print("World interactions: {} uses, {} exit/teleport contacts\n", s.counters.world_uses,
-               s.counters.world_contacts);
-    fmt::print("NPC greetings: {}\n", s.counters.npc_greetings);
-    fmt::print("Weapon actions: {} emitted, {} impacts\n", s.counters.weapon_actions, s.counters.weapon_impacts);
-    fmt::print("Viewer closed cleanly. Data folder: {}\n", s.pack.root.string());
-    std::fflush(stdout);
+    report_line(StdStream::Out, fmt::format("World interactions: {} uses, {} exit/teleport contacts\n",
+                                            s.counters.world_uses, s.counters.world_contacts));
+    report_line(StdStream::Out, fmt::format("NPC greetings: {}\n", s.counters.npc_greetings));
+    report_line(StdStream::Out, fmt::format("Weapon actions: {} emitted, {} impacts\n", s.counters.weapon_actions,
+                                            s.counters.weapon_impacts));
+    report_line(StdStream::Out, fmt::format("Viewer closed cleanly. Data folder: {}\n", s.pack.root.string()));
     return ok();
 }
 

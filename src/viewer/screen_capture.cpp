@@ -1,7 +1,6 @@
 #include "viewer/screen_capture.hpp"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 #include <utility>
@@ -9,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "core/file_io.hpp"
+#include "core/std_output.hpp"
 #include "core/text.hpp"
 #include "platform/png.hpp"
 
@@ -30,6 +30,12 @@ Result<void> check_capture_path(std::string_view path) {
 
 }  // namespace
 
+Result<void> check_capture_target(std::string_view path) {
+    TRY(check_capture_path(path));
+    TRY(capture_format_of(path));
+    return check_replaceable(std::filesystem::path(std::string(path)));
+}
+
 Result<CaptureFormat> capture_format_of(std::string_view path) {
     const std::string extension = std::filesystem::path(std::string(path)).extension().string();
     for (const auto& [name, format] : CAPTURE_ENCODERS)
@@ -40,6 +46,7 @@ Result<CaptureFormat> capture_format_of(std::string_view path) {
 
 Result<void> capture_screenshot_png(platform::Gpu& gpu, std::string_view path) {
     TRY(check_capture_path(path));
+    const CaptureFormat format = TRY(capture_format_of(path));
     const std::filesystem::path target{std::string(path)};
     const std::filesystem::path parent = target.parent_path();
     if (!parent.empty()) {
@@ -49,7 +56,6 @@ Result<void> capture_screenshot_png(platform::Gpu& gpu, std::string_view path) {
     }
     // Read-back flushes pending drawing and returns the rows top first.
     platform::Image image = TRY(gpu.read_screen());
-    const CaptureFormat format = TRY(capture_format_of(path));
     switch (format) {
         case CaptureFormat::Png: {
             const std::vector<std::uint8_t> bytes = TRY(platform::encode_png(image));
@@ -58,8 +64,8 @@ Result<void> capture_screenshot_png(platform::Gpu& gpu, std::string_view path) {
             break;
         }
     }
-    fmt::print("{}{}\n", CAPTURE_LINE_PREFIX, path);
-    std::fflush(stdout);
+    // The image is written; a lost line must not make it count as failed.
+    report_line(StdStream::Out, fmt::format("{}{}\n", CAPTURE_LINE_PREFIX, path));
     return ok();
 }
 

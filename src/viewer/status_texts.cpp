@@ -6,6 +6,8 @@
 
 #include <fmt/core.h>
 
+#include "core/std_output.hpp"
+
 namespace orr {
 
 namespace {
@@ -45,7 +47,7 @@ void append_console_text(Console& console, std::string_view text) {
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        fmt::print("Console output: {}\n", line);
+        report_line(StdStream::Out, fmt::format("Console output: {}\n", line));
         console.output.emplace_back(first_characters(line, CONSOLE_MAX_LINE_CHARS));
     }
     while (console.output.size() > CONSOLE_MAX_LINES) console.output.pop_front();

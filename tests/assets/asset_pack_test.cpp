@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include <sys/stat.h>
+
 #include "core/digest.hpp"
 #include "zip_builder.hpp"
 
@@ -143,9 +145,25 @@ TEST(AssetPack, OpenFailures) {
     EXPECT_EQ(junk.error().message(), "Invalid PK3: " + (dir.path() / "junk.pk3").string());
     EXPECT_EQ(junk.error().chain().size(), 2u);
 
-    auto absent = open_asset_pack(dir.path(), {dir.path() / "absent.pk3"});
-    ASSERT_FALSE(absent);
-    EXPECT_EQ(absent.error().full(), std::system_category().message(ENOENT));
+    // Archives that cannot be opened are named, and nothing waits on a FIFO.
+    const auto fifo = dir.path() / "zz.pk3";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_symlink(dir.path() / "gone.pk3", dir.path() / "dangling.pk3");
+    struct Case {
+        std::filesystem::path archive;
+        std::string error;
+    };
+    const Case cases[] = {
+        {dir.path() / "absent.pk3", "Cannot open " + (dir.path() / "absent.pk3").string() + ": No such file or directory"},
+        {dir.path() / "dangling.pk3",
+         "Cannot open " + (dir.path() / "dangling.pk3").string() + ": No such file or directory"},
+        {fifo, "Cannot read " + fifo.string() + ": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        auto r = open_asset_pack(dir.path(), {dir.path() / "good.pk3", c.archive});
+        ASSERT_FALSE(r) << c.archive;
+        EXPECT_EQ(r.error().full(), c.error);
+    }
 }
 
 TEST(AssetPack, EntriesThatCannotBeOpenedFailTheOpen) {
@@ -198,18 +216,27 @@ TEST(AssetPack, NoKeyEverHoldsANulByte) {
     }
 }
 
-TEST(AssetPack, MapNamesStripEveryRepeatedPrefixAndSuffix) {
+TEST(AssetPack, MapNamesAreOnlyThoseTheMapOptionTakesBack) {
     TempFolder dir("pack");
     write_zip(dir.path() / "p.pk3", {{.name = "maps/garden1.bsp"},
                                      {.name = "maps/sub/x.bsp"},
                                      {.name = "maps/readme.txt"},
+                                     // Stripped to "a", which "maps/a.bsp" would have to hold.
                                      {.name = "maps/maps/a.bsp.bsp"},
                                      {.name = "maps/.bsp"},
+                                     {.name = "maps/..bsp"},
+                                     {.name = "maps/...bsp"},
+                                     {.name = "maps/sub/..bsp"},
+                                     {.name = "maps/two\nlines.bsp"},
+                                     {.name = "maps/tab\there.bsp"},
+                                     {.name = "maps/del\x7f.bsp"},
+                                     {.name = "maps/caf\xc3\xa9.bsp"},
                                      {.name = "other/maps/b.bsp"},
                                      {.name = "Maps/Hatter1.BSP"}});
     auto pack = open_asset_pack(dir.path(), {dir.path() / "p.pk3"});
     ASSERT_TRUE(pack) << pack.error().full();
-    EXPECT_EQ(list_map_names(*pack), (std::vector<std::string>{"", "garden1", "hatter1", "a", "sub/x"}));
+    EXPECT_EQ(list_map_names(*pack), (std::vector<std::string>{"caf\xc3\xa9", "garden1", "hatter1", "sub/x"}));
+    for (const std::string& name : list_map_names(*pack)) EXPECT_TRUE(asset_exists(*pack, "maps/" + name + ".bsp"));
 }
 
 TEST(AssetPack, FtxEntriesAreIndexKeysInIndexOrder) {
@@ -327,6 +354,17 @@ TEST(AssetPack, ListsPk3FilesInByteOrder) {
     for (const auto& p : *listed) names.push_back(p.filename().string());
     EXPECT_EQ(names, (std::vector<std::string>{"Pak0.pk3", "b.pk3", "pak1.PK3"}));
     EXPECT_FALSE(list_pack_archives(dir.path() / "absent"));
+
+    // A folder is skipped whatever its name; other non-files stay listed so
+    // that opening them names them.
+    std::filesystem::create_directory(dir.path() / "x.pk3");
+    std::filesystem::create_directory_symlink(dir.path() / "x.pk3", dir.path() / "y.pk3");
+    ASSERT_EQ(::mkfifo((dir.path() / "zz.pk3").c_str(), 0600), 0);
+    names.clear();
+    const auto relisted = list_pack_archives(dir.path());
+    ASSERT_TRUE(relisted) << relisted.error().full();
+    for (const auto& p : *relisted) names.push_back(p.filename().string());
+    EXPECT_EQ(names, (std::vector<std::string>{"Pak0.pk3", "b.pk3", "pak1.PK3", "zz.pk3"}));
 }
 
 }  // namespace

@@ -164,6 +164,12 @@ TEST(EntityQueries, ResolveSpawnPoint) {
     }
 }
 
+TEST(EntityQueries, NamedEntrancesArePlayerStarts) {
+    const auto map = map_with({start("1 1 1"), start("100 0 0", "west"), MapEntity{{"targetname", "door"}}});
+    const std::pair<const char*, bool> cases[] = {{"west", true}, {"West", false}, {"door", false}, {"", false}};
+    for (const auto& [name, entrance] : cases) EXPECT_EQ(has_player_start(map, name), entrance) << name;
+}
+
 TEST(EntityQueries, FloorDroppedStart) {
     // The minimal map's world brush is the solid cube 0..64.
     const auto map = map_with({start("32 32 80", "hedge3_start1", "90")});

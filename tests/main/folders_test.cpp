@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "main/folders.hpp"
@@ -51,21 +52,53 @@ TEST_F(FolderTest, DataPathFileIsTrimmed) {
     struct Case {
         std::string bytes;
         std::string folder;
+        bool named;  // the file named the folder
     };
     const Case cases[] = {
-        {"  game/base  \n", "game/base"},
-        {"\r\n\tdata dir with spaces\r\n", "data dir with spaces"},
+        {"  game/base  \n", "game/base", true},
+        {"\r\n\tdata dir with spaces\r\n", "data dir with spaces", true},
         // Unicode white space around it too (no-break space, ideographic space).
-        {"\xC2\xA0/srv/pk3\xE3\x80\x80", "/srv/pk3"},
-        {"", "zurod_202106/Zurod1/bin/base"},
-        {" \n\t ", "zurod_202106/Zurod1/bin/base"},
-        // Not text: unreadable.
-        {"\xFF\xFE" "b", "zurod_202106/Zurod1/bin/base"},
+        {"\xC2\xA0/srv/pk3\xE3\x80\x80", "/srv/pk3", true},
+        {"", "zurod_202106/Zurod1/bin/base", false},
+        {" \n\t ", "zurod_202106/Zurod1/bin/base", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(default_data_dir(write(c.bytes)), c.folder) << c.bytes;
-    EXPECT_EQ(default_data_dir(dir_ / "missing.txt"), "zurod_202106/Zurod1/bin/base");
-    // A folder in the file's place cannot be read either.
-    EXPECT_EQ(default_data_dir(dir_), "zurod_202106/Zurod1/bin/base");
+    for (const Case& c : cases) {
+        const fs::path file = write(c.bytes);
+        const DataFolderChoice choice = choose_data_dir(file);
+        EXPECT_EQ(choice.folder, c.folder) << c.bytes;
+        ASSERT_EQ(choice.source.has_value(), c.named) << c.bytes;
+        if (c.named) {
+            EXPECT_EQ(choice.source->file, file.string());
+            EXPECT_FALSE(choice.source->unusable.has_value()) << c.bytes;
+        }
+    }
+    const DataFolderChoice missing = choose_data_dir(dir_ / "missing.txt");
+    EXPECT_EQ(missing.folder, "zurod_202106/Zurod1/bin/base");
+    EXPECT_FALSE(missing.source.has_value());
+}
+
+TEST_F(FolderTest, AnUnusableDataPathFileIsKeptAsTheProblem) {
+    const fs::path fifo = dir_ / "fifo.txt";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        fs::path file;
+        std::string problem;
+    };
+    const Case cases[] = {
+        {write("\xFF\xFE" "b"), "Cannot read " + (dir_ / "data-path.txt").string() + ": not UTF-8 text"},
+        {dir_, "Cannot read " + dir_.string() + ": Is a directory"},
+        {fifo, "Cannot read " + fifo.string() + ": not a regular file"},
+    };
+    for (const Case& c : cases) {
+        const DataFolderChoice choice = choose_data_dir(c.file);
+        EXPECT_EQ(choice.folder, "zurod_202106/Zurod1/bin/base");
+        ASSERT_TRUE(choice.source && choice.source->unusable) << c.file;
+        EXPECT_EQ(choice.source->unusable->full(), c.problem);
+        // The run that would use it fails naming the file, before any listing.
+        auto opened = open_game_data(choice.folder, choice.source);
+        ASSERT_FALSE(opened);
+        EXPECT_EQ(opened.error().full(), "No data folder: pass --data <base folder>: " + c.problem);
+    }
 }
 
 TEST_F(FolderTest, OpeningTheDataFolder) {
@@ -84,6 +117,12 @@ TEST_F(FolderTest, OpeningTheDataFolder) {
     auto not_folder = open_game_data(file.string());
     ASSERT_FALSE(not_folder.has_value());
     EXPECT_EQ(not_folder.error().message(), "Cannot read game data at " + file.string() + ". Pass --data <base folder>.");
+
+    // A folder named by the data-path file says so.
+    auto named = open_game_data(missing, DataFolderSource{"private/data-path.txt", std::nullopt});
+    ASSERT_FALSE(named);
+    EXPECT_EQ(named.error().full(), "Data folder named in private/data-path.txt: Cannot read game data at " + missing +
+                                        ". Pass --data <base folder>.: No such file or directory");
 }
 
 }  // namespace

@@ -31,7 +31,10 @@ struct Outcome {
 template <class Mode>
 Outcome run(Mode&& mode) {
     Outcome o;
-    Result<void> r = mode([&](std::string_view text) { o.out += text; });
+    Result<void> r = mode([&](std::string_view text) -> Result<void> {
+        o.out += text;
+        return ok();
+    });
     if (!r) o.error = r.error().full();
     return o;
 }

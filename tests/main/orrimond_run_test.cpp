@@ -145,7 +145,8 @@ TEST_F(OrrimondRun, DataPathFileNamesTheDataFolder) {
     fs::create_directories(cwd_ / "private");
     std::ofstream(cwd_ / "private" / "data-path.txt") << "  somewhere/else \n";
     test::ProgramRun r = run({});
-    EXPECT_EQ(r.err, "Orrimond: Cannot read game data at somewhere/else. Pass --data <base folder>.: No such file or directory\n");
+    EXPECT_EQ(r.err, "Orrimond: Data folder named in private/data-path.txt: Cannot read game data at somewhere/else. "
+                     "Pass --data <base folder>.: No such file or directory\n");
     // --data wins; the file is still read, and its absence would be no error.
     r = run({"--data", "given", "--list"});
     EXPECT_EQ(r.err, "Orrimond: Cannot read game data at given. Pass --data <base folder>.: No such file or directory\n");

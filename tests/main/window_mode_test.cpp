@@ -181,10 +181,10 @@ TEST_F(GameSessionRun, TheFrameProfileReportIsWrittenAtTheFrameLimit) {
 }
 
 TEST_F(GameSessionRun, FailuresPrintTheViewerLineAndExitWithOne) {
-    std::ofstream(cwd_ / "blocker") << "a file, not a folder";
-    test::ProgramRun r = run({"--frames", "2", "--capture", "blocker/out.png"});
+    // The map is entered before its entrances are known.
+    test::ProgramRun r = run({"--frames", "2", "--entry", "nosuch"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err.rfind("Viewer failed: ", 0), 0u) << r.err;
+    EXPECT_EQ(r.err, "Viewer failed: Unknown entrance 'nosuch' in map 'demo'\n");
     EXPECT_EQ(r.out, LOADED_LINE);
 }
 

@@ -4,8 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/headless.hpp"
@@ -282,7 +284,7 @@ protected:
         fs::remove_all(dir_);
     }
     fs::path file() const { return dir_ / "profile" / "preferences.json"; }
-    std::string contents() const { return read_whole_file(file()).value_or(std::string("<missing>")); }
+    std::string contents() const { return read_file_bounded(file(), MAX_PREFERENCES_BYTES).value_or(std::string("<missing>")); }
     fs::path dir_;
 };
 
@@ -348,6 +350,44 @@ TEST_F(PreferencesFileTest, UnreadableOrBrokenFilesGiveTheDefaults) {
     EXPECT_EQ(load_preferences(), Preferences{});
     std::ofstream(file()) << "{\"always_run\": true}";
     EXPECT_TRUE(load_preferences().always_run);
+}
+
+TEST_F(PreferencesFileTest, AFileNotUsedSaysWhyNamingTheFileAndTheKey) {
+    const std::string path = file().string();
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        std::string problem;  // empty: the file is used, or missing
+    };
+    const Case cases[] = {
+        {"no file", [] {}, ""},
+        {"a valid file", [&] { std::ofstream(file()) << "{\"always_run\": true}"; }, ""},
+        {"a value out of range", [&] { std::ofstream(file()) << "{\"always_run\": true, \"sensitivity\": 3.5}"; },
+         path + ": \"sensitivity\": Invalid sensitivity"},
+        {"a bad pad binding", [&] { std::ofstream(file()) << "{\"pad_bindings\": [\"Start\"]}"; },
+         path + ": \"pad_bindings\": Invalid or duplicate controller binding"},
+        {"a list too long", [&] { std::ofstream(file()) << "{\"bindings\": " + quoted_list(std::vector<std::string>(39, "None")) + "}"; },
+         path + ": \"bindings\": Invalid bindings length"},
+        {"a folder in its place", [&] { fs::create_directories(file()); }, "Cannot read " + path + ": Is a directory"},
+        {"a FIFO in its place", [&] { ASSERT_EQ(::mkfifo(file().c_str(), 0600), 0); },
+         "Cannot read " + path + ": not a regular file"},
+        {"a file over the cap",
+         [&] { std::ofstream(file()) << "{\"always_run\": true}" << std::string(MAX_PREFERENCES_BYTES, ' '); },
+         "Cannot read " + path + ": larger than 1048576 bytes"},
+    };
+    for (const Case& c : cases) {
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "profile");
+        c.make();
+        const LoadedPreferences loaded = read_preferences_file();
+        if (c.problem.empty()) {
+            EXPECT_FALSE(loaded.problem.has_value()) << c.what << ": " << loaded.problem->full();
+        } else {
+            ASSERT_TRUE(loaded.problem.has_value()) << c.what;
+            EXPECT_EQ(loaded.problem->full(), c.problem) << c.what;
+            EXPECT_EQ(loaded.preferences, Preferences{}) << c.what;
+        }
+    }
 }
 
 TEST_F(PreferencesFileTest, FolderCreationFailureIsReturned) {

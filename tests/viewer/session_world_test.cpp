@@ -168,7 +168,7 @@ TEST_F(ScreenCapture, WritesThePictureAndPrintsItsPath) {
 TEST_F(ScreenCapture, RefusedPathsWriteNothingAndPrintNothing) {
     struct Case {
         const char* path;
-        const char* folder;  // stays created although nothing is written
+        const char* folder;  // not created: nothing is written
     };
     const Case cases[] = {
         {"shot.bmp", ""},
@@ -185,7 +185,7 @@ TEST_F(ScreenCapture, RefusedPathsWriteNothingAndPrintNothing) {
         EXPECT_EQ(printed, "") << c.path;
         EXPECT_FALSE(std::filesystem::exists(dir_ / c.path)) << c.path;
         if (*c.folder) {
-            EXPECT_TRUE(std::filesystem::is_directory(dir_ / c.folder)) << c.path;
+            EXPECT_FALSE(std::filesystem::exists(dir_ / c.folder)) << c.path;
         }
     }
     EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "outside.png"));

@@ -72,7 +72,7 @@ float horizontal_distance(Vec3 a, Vec3 b) {
 
 }  // namespace
 
-Result<void> run_physics_check(const BspMap& map, const std::function<void(std::string_view)>& print) {
+Result<void> run_physics_check(const BspMap& map, const std::function<Result<void>(std::string_view)>& print) {
     const CollisionWorld world = TRY(build_collision_world(map, PLAYER_SOLID_MASK));
     const SpawnPoint start = default_spawn_point(map);
     std::optional<Player> spawned = spawn_player_motion_at(world, start.position);
@@ -97,16 +97,17 @@ Result<void> run_physics_check(const BspMap& map, const std::function<void(std::
             if (!(body.feet.z > lowest)) return Error(fmt::format("Fell out of world during {}", segment.label));
             if (segment.jump && body.feet.z > apex) apex = body.feet.z;
         }
-        print(fmt::format("{}: feet={}, moved={:.2f}, grounded={}, jumps={}, landings={}\n", segment.label,
-                          vec3_plain_text(body.feet), distance(body.feet, segment_start), body.grounded, body.jumps,
-                          body.landings));
+        TRY(print(fmt::format("{}: feet={}, moved={:.2f}, grounded={}, jumps={}, landings={}\n", segment.label,
+                              vec3_plain_text(body.feet), distance(body.feet, segment_start), body.grounded, body.jumps,
+                              body.landings)));
     }
 
     if (horizontal_distance(body.feet, start_feet) <= MEANINGFUL_PROGRESS)
         return Error("Player could not make meaningful progress");
     if (!body.grounded || body.jumps != 1 || body.landings <= 1) return Error("Jump/landing route incomplete");
-    print(fmt::format("PASS: {} fixed ticks, no solid overlap, jump apex {:.2f}, {} brush hulls + {} patch facets.\n",
-                      TOTAL_TICKS, apex, world.brush_piece_count, world.patch_piece_count));
+    TRY(print(fmt::format("PASS: {} fixed ticks, no solid overlap, jump apex {:.2f}, {} brush hulls + {} patch "
+                          "facets.\n",
+                          TOTAL_TICKS, apex, world.brush_piece_count, world.patch_piece_count)));
     return ok();
 }
 

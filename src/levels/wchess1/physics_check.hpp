@@ -11,7 +11,8 @@
 
 namespace orr {
 
-// One line per segment and the pass line go to `print`, each with its line break.
-Result<void> run_physics_check(const BspMap& map, const std::function<void(std::string_view)>& print);
+// One line per segment and the pass line go to `print`, each with its line break;
+// a failed print ends the check with its error.
+Result<void> run_physics_check(const BspMap& map, const std::function<Result<void>(std::string_view)>& print);
 
 }  // namespace orr

@@ -1,7 +1,6 @@
 #include "render/camera_portal/camera_portal.hpp"
 
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include <fmt/format.h>
@@ -10,6 +9,7 @@
 #include "bsp/entity_values.hpp"
 #include "bsp/tessellation.hpp"
 #include "collision/box_trace.hpp"
+#include "core/std_output.hpp"
 #include "core/text.hpp"
 #include "skeletal/skeletal.hpp"
 
@@ -262,7 +262,7 @@ Result<void> count_lit_mirror_pixels(platform::Gpu& gpu, std::span<const CameraP
                     ++lit;
         }
         if (lit < MIN_LIT_MIRROR_PIXELS) return make_error(fmt::format("Reflected room disappeared: {} lit pixels", lit));
-        std::printf("PASS mirror reflected room: %llu lit pixels\n", static_cast<unsigned long long>(lit));
+        TRY(write_out(fmt::format("PASS mirror reflected room: {} lit pixels\n", lit)));
     }
     return {};
 }

@@ -1,12 +1,13 @@
 #include "viewer/start/start_up.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 
 #include <fmt/core.h>
 
+#include "bsp/map_entity_queries.hpp"
 #include "core/error_format.hpp"
+#include "core/std_output.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
 #include "viewer/frame.hpp"
@@ -92,6 +93,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     Result<SessionWorld> world = enter_visit(s, o.map, s.entrance);
     if (!world) co_return world.error();
     s.session_world = std::move(*world);
+    if (s.entrance && !has_player_start(s.session_world->render.map, *s.entrance)) {
+        co_return Error(fmt::format("Unknown entrance '{}' in map '{}'", *s.entrance, o.map));
+    }
     s.entity_transforms = resting_transforms(s.session_world->render);
     s.console = create_console();
     s.stats = visit_start_stats(o, o.map, s.entrance);
@@ -118,7 +122,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
 
     if (s.saves_allowed && s.start_from_village && !o.frames) {
         const Error film = not_built("Film playback");
-        fmt::print(stderr, "Opening film unavailable: {:#}\n", film);
+        report_line(StdStream::Err, fmt::format("Opening film unavailable: {:#}\n", film));
         show_notice(s.hud, std::string(OPENING_FILM_NOTICE));
     }
     co_return StartOutcome::FirstFrame;

@@ -66,7 +66,7 @@ Task<Result<void>> frames(platform::Shell& shell, AssetPack* pack, Run* run) {
         gpu.clear_depth();
         if (draw) {
             set_view_volume(gpu.view_projection());
-            draw_world(gpu, world, camera.position, static_cast<float>(f) / 60.0f, false, false, {});
+            CO_TRY(draw_world(gpu, world, camera.position, static_cast<float>(f) / 60.0f, false, false, {}));
         }
         co_await next_frame();
     }

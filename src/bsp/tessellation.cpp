@@ -31,7 +31,7 @@ BspVertex blend(const BspVertex* const (&points)[3][3], float t, float s) {
             for (int k = 0; k < 4; ++k) color[k] += static_cast<float>(p.color[k]) * w;
         }
     }
-    const float inverse = 1.0f / std::sqrt(normal.x * normal.x + normal.y * normal.y + normal.z * normal.z);
+    const float inverse = 1.0f / length3(normal);
     out.normal = (inverse > 0.0f && std::isfinite(inverse)) ? normal * inverse : Vec3(0.0f);
     for (int k = 0; k < 4; ++k) out.color[k] = saturating_cast<std::uint8_t>(std::clamp(color[k], 0.0f, 255.0f));
     return out;

@@ -19,6 +19,12 @@ inline std::uint32_t load_u32_le(const std::uint8_t* at) {
 inline std::int32_t load_i32_le(const std::uint8_t* at) { return std::bit_cast<std::int32_t>(load_u32_le(at)); }
 inline float load_f32_le(const std::uint8_t* at) { return std::bit_cast<float>(load_u32_le(at)); }
 
+inline std::uint16_t load_u16_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8);
+}
+inline std::int16_t load_i16_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
+    return std::bit_cast<std::int16_t>(load_u16_le(bytes, offset));
+}
 inline std::uint32_t load_u32_le(std::span<const std::uint8_t> bytes, std::size_t offset) {
     return load_u32_le(bytes.data() + offset);
 }

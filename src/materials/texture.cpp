@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "assets/asset_pack.hpp"
+#include "core/le_bytes.hpp"
 #include "core/text.hpp"
 #include "platform/image_decode.hpp"
 
@@ -11,11 +12,6 @@ namespace orr {
 namespace {
 
 constexpr std::size_t FTX_HEADER = 12;
-
-std::uint32_t le32(std::span<const std::uint8_t> b, std::size_t at) {
-    return std::uint32_t(b[at]) | std::uint32_t(b[at + 1]) << 8 | std::uint32_t(b[at + 2]) << 16 |
-           std::uint32_t(b[at + 3]) << 24;
-}
 
 std::string_view strip_leading_slashes(std::string_view s) {
     while (!s.empty() && s.front() == '/') s.remove_prefix(1);
@@ -26,8 +22,8 @@ std::string_view strip_leading_slashes(std::string_view s) {
 
 Result<TextureImage> parse_ftx_texture(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < FTX_HEADER) return make_error("Truncated FTX header");
-    const std::uint32_t width = le32(bytes, 0);
-    const std::uint32_t height = le32(bytes, 4);
+    const std::uint32_t width = load_u32_le(bytes, 0);
+    const std::uint32_t height = load_u32_le(bytes, 4);
     if (width == 0 || height == 0 || width > MAX_TEXTURE_SIDE || height > MAX_TEXTURE_SIDE)
         return make_error(fmt::format("Invalid or oversized FTX dimensions: {}x{}", width, height));
     const std::uint64_t expected = std::uint64_t(width) * height * 4 + FTX_HEADER;

@@ -36,7 +36,7 @@ std::vector<std::uint16_t> collapse_triangles(std::span<const std::uint16_t> tri
 float detail_error(std::span<const std::uint16_t> remap, std::span<const Vec3> positions, float error) {
     for (std::size_t v = 0; v < positions.size() && v < remap.size(); ++v) {
         const Vec3 d = positions[v] - positions[remap[v]];
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float distance = length3(d);
         // A NaN distance leaves the error as it was.
         if (distance > error) error = distance;
     }

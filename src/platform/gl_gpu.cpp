@@ -12,6 +12,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "core/math.hpp"
 #include "platform/font.hpp"
 #include "platform/input.hpp"
 #include "platform/shell.hpp"
@@ -788,7 +789,7 @@ void GlGpu::fill_rect(const Rect& r, const Color& color) {
 void GlGpu::draw_line(glm::vec2 from, glm::vec2 to, float thickness, const Color& color) {
     ORR_MAIN_THREAD();
     glm::vec2 d = to - from;
-    float length = std::sqrt(d.x * d.x + d.y * d.y);
+    const float length = length2(d);
     if (!(length > 0.0f)) return;
     glm::vec2 n = glm::vec2(-d.y, d.x) * (thickness * 0.5f / length);
     const glm::vec2 corners[4] = {from + n, from - n, to - n, to + n};

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/float.hpp"
 #include "platform/frame_loop.hpp"
 #include "platform/gl_gpu.hpp"
 #include "platform/shell.hpp"
@@ -27,12 +28,6 @@ std::optional<MouseButton> mouse_button(Uint8 b) {
         case SDL_BUTTON_MIDDLE: return MouseButton::Middle;
         default: return std::nullopt;
     }
-}
-
-std::uint32_t saturate_u32(float v) {
-    if (!(v >= 0.0f)) return 0;
-    if (v >= 4294967040.0f) return UINT32_MAX;
-    return static_cast<std::uint32_t>(v);
 }
 
 class SdlShell final : public Shell {
@@ -212,8 +207,8 @@ public:
     void request_window_size(std::uint32_t width, std::uint32_t height) override {
         thread_.check(__func__);
         float scale = display_scale();
-        int w = static_cast<int>(std::min<std::uint32_t>(saturate_u32(static_cast<float>(width) / scale), 16384));
-        int h = static_cast<int>(std::min<std::uint32_t>(saturate_u32(static_cast<float>(height) / scale), 16384));
+        int w = static_cast<int>(std::min<std::uint32_t>(saturating_cast<std::uint32_t>(static_cast<float>(width) / scale), 16384));
+        int h = static_cast<int>(std::min<std::uint32_t>(saturating_cast<std::uint32_t>(static_cast<float>(height) / scale), 16384));
         SDL_SetWindowSize(window_, std::max(w, 1), std::max(h, 1));
     }
     void set_fullscreen(bool fullscreen) override {

@@ -18,7 +18,7 @@ std::vector<DynamicLight> nearest_visible_lights(std::vector<DynamicLight> light
     ranked.reserve(lights.size());
     for (const auto& l : lights) {
         const Vec3 d = l.position - viewer;
-        const float distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        const float distance = length3(d);
         ranked.emplace_back(l.radius / (distance + l.radius), l);
     }
     // Largest influence first; NaN keys (a non-finite viewer) still order.

@@ -63,12 +63,6 @@ void finalise(WorldBatch& b) {
     if (!b.vertices.empty()) b.centre = sum / static_cast<float>(b.vertices.size());
 }
 
-Vec3 normalised_or_zero(Vec3 n) {
-    const float len = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
-    if (!(len > 0.0f) || !std::isfinite(len)) return Vec3(0.0f);
-    return n / len;
-}
-
 // Decoration geometry comes from outside files: indices are checked here.
 Result<void> add_decoration_batches(DrawStageInputs& stage_inputs, const BspMap& map, const MaterialTable& materials,
                                     const MapDecorations& decorations, const SkyPieceTable& sky_pieces,
@@ -114,7 +108,7 @@ Result<void> add_decoration_batches(DrawStageInputs& stage_inputs, const BspMap&
                 const Vec3 n = glm::cross(p1 - p0, p2 - p0);
                 for (int k = 0; k < 3; ++k) normals[b.indices[t + static_cast<std::size_t>(k)]] += n;
             }
-            for (auto& n : normals) n = normalised_or_zero(n);
+            for (auto& n : normals) n = normalized(n).value_or(Vec3(0.0f));
             b.normals = std::move(normals);
             b.cull = placement.culling ? static_cast<std::uint8_t>(material ? material->cull : CullMode::Front) : 2;
             b.sky_motion = motion;
@@ -194,7 +188,7 @@ const Material* find_material_loosely(const Material* found, const MaterialTable
 bool material_needs_own_batch(const Material& material) {
     if (material.translucent) return true;
     for (const auto& d : material.deforms)
-        if (d.index() != 1) return true;
+        if (!std::holds_alternative<deform::WaveNormal>(d)) return true;
     return !material.stages.empty() && material.stages.front().blend != BlendMode::Opaque;
 }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include <fmt/format.h>
+
 #include "core/float.hpp"
 #include "core/rotation.hpp"
 #include "render/lights.hpp"
@@ -17,11 +19,6 @@ thread_local std::optional<Mat4> t_view_volume;
 
 constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 
-Vec3 safe_normalize(Vec3 v, bool& ok) {
-    const float len = std::sqrt(glm::dot(v, v));
-    ok = len > 0.0f && std::isfinite(len);
-    return ok ? v / len : v;
-}
 
 float frac_positive(float x) {
     float g = std::fmod(x, 1.0f);
@@ -101,10 +98,14 @@ float evaluate_wave(const Wave& wave, float t) {
     return wave.base + wave.amplitude * w;
 }
 
+float wave_spread_phase(Vec3 position, float spread) {
+    return (position.x + position.y + position.z) / std::max(spread, MIN_WAVE_SPREAD);
+}
+
 Vec3 deform_vertex(const MaterialDeform& deform, Vec3 position, Vec3 normal, Vec2 st, float time) {
     if (const auto* w = std::get_if<deform::WaveDeform>(&deform)) {
         Wave wave = w->wave;
-        wave.phase += (position.x + position.y + position.z) / std::max(w->spread, 0.001f);
+        wave.phase += wave_spread_phase(position, w->spread);
         return position + normal * evaluate_wave(wave, time);
     }
     if (const auto* m = std::get_if<deform::Move>(&deform))
@@ -121,11 +122,10 @@ void autosprite2_quad(std::span<platform::Vertex, 4> q, Vec3 eye) {
     else a = v1, b = v2, c = v3, d = v0;
     const Vec3 m1 = (a + b) * 0.5f, m2 = (c + d) * 0.5f;
     const float h1 = glm::length(b - a) * 0.5f, h2 = glm::length(d - c) * 0.5f;
-    bool ok = false;
-    const Vec3 axis = safe_normalize(m2 - m1, ok);
-    if (!ok) return;
-    Vec3 side = safe_normalize(glm::cross(axis, eye - (m1 + m2) * 0.5f), ok);
-    if (!ok) side = b - a;
+    const std::optional<Vec3> unit_axis = normalized(m2 - m1);
+    if (!unit_axis) return;
+    const Vec3 axis = *unit_axis;
+    Vec3 side = normalized(glm::cross(axis, eye - (m1 + m2) * 0.5f)).value_or(b - a);
     if (glm::dot(side, b - a) < 0.0f) side = -side;
     const Vec3 na = m1 - h1 * side, nb = m1 + h1 * side, nc = m2 + h2 * side, nd = m2 - h2 * side;
     if (glm::length(v0 - v1) <= glm::length(v1 - v2)) q[0].position = na, q[1].position = nb, q[2].position = nc, q[3].position = nd;
@@ -134,8 +134,7 @@ void autosprite2_quad(std::span<platform::Vertex, 4> q, Vec3 eye) {
 
 Vec2 stage_texcoords(const MaterialStage& stage, Vec2 st, Vec3 position, Vec3 normal, Vec3 eye, float time) {
     if (stage.tc_environment) {
-        bool ok = false;
-        const Vec3 v = safe_normalize(eye - position, ok);
+        const Vec3 v = normalized(eye - position).value_or(eye - position);
         const float d = 2.0f * glm::dot(normal, v);
         const Vec3 r = normal * d - v;
         st = Vec2(0.5f + r.y * 0.5f, 0.5f - r.z * 0.5f);
@@ -319,11 +318,9 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
             for (const auto& v : quad) c += v.position;
             c *= 0.25f;
             const float h = glm::length(quad[0].position - c) * 0.70710677f;
-            bool ok = false;
-            const Vec3 f = safe_normalize(args.eye - c, ok);
-            Vec3 r = safe_normalize(glm::cross(Vec3(0, 0, 1), f), ok);
-            if (!ok) r = Vec3(1, 0, 0);
-            const Vec3 u = safe_normalize(glm::cross(f, r), ok);
+            const Vec3 f = normalized(args.eye - c).value_or(args.eye - c);
+            const Vec3 r = normalized(glm::cross(Vec3(0, 0, 1), f)).value_or(Vec3(1, 0, 0));
+            const Vec3 u = normalized(glm::cross(f, r)).value_or(glm::cross(f, r));
             for (auto& v : quad) v.position = c + (2.0f * v.texcoord.x - 1.0f) * h * r + (1.0f - 2.0f * v.texcoord.y) * h * u;
         }
     }
@@ -367,18 +364,14 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
             for (const auto& d : model.deforms)
                 if (const auto* wn = std::get_if<deform::WaveNormal>(&d)) {
                     Wave w = wn->wave;
-                    w.phase += (src.position.x + src.position.y + src.position.z) / wn->spread;
+                    w.phase += wave_spread_phase(src.position, wn->spread);
                     const Vec3 moved = normal + evaluate_wave(w, args.time) * Vec3(wn->direction[0], wn->direction[1], wn->direction[2]);
-                    bool ok = false;
-                    const Vec3 nn = safe_normalize(moved, ok);
-                    if (ok) normal = nn;
+                    if (const std::optional<Vec3> nn = normalized(moved)) normal = *nn;
                 }
             normal = rotate_vector(normal_turn, normal);
             Vec2 base = src.texcoord;
             if (model.sky) {
-                bool ok = false;
-                Vec3 d = safe_normalize(out.position - args.eye, ok);
-                if (!ok) d = Vec3(0.0f);
+                const Vec3 d = normalized(out.position - args.eye).value_or(Vec3(0.0f));
                 base = Vec2(0.5f + 0.25f * d.x / (std::abs(d.z) + 0.25f), 0.5f + 0.25f * d.y / (std::abs(d.z) + 0.25f));
             }
             out.texcoord = (st.tex_mods.empty() && !st.tc_environment && !st.tc_vectors)
@@ -386,8 +379,7 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
                                : stage_texcoords(st, base, out.position, normal, args.eye, args.time);
             float a = st.alpha_vertex ? static_cast<float>(src.color[3]) / 255.0f : 1.0f;
             if (st.alpha_dot) {
-                bool ok = false;
-                const Vec3 view = safe_normalize(args.eye - out.position, ok);
+                const Vec3 view = normalized(args.eye - out.position).value_or(args.eye - out.position);
                 float x = std::min(1.0f, std::abs(glm::dot(view, normal)));
                 if (st.alpha_one_minus_dot) x = 1.0f - x;
                 a *= (*st.alpha_dot)[0] + ((*st.alpha_dot)[1] - (*st.alpha_dot)[0]) * x;
@@ -453,6 +445,11 @@ PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bo
     return vis;
 }
 
+void keep_first_draw_error(Result<void>& first, Result<void> drawn, std::string_view list, std::size_t index) {
+    if (drawn || !first) return;
+    first = std::move(drawn).error().context(fmt::format("Drawing {} {}", list, index));
+}
+
 namespace {
 
 void add_counters(RenderWorld& world, const PassVisibility& vis) {
@@ -466,7 +463,7 @@ void fog_on_programs(platform::Gpu& gpu, const RenderWorld& world, const FogStat
     }
 }
 
-void draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time) {
+Result<void> draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time) {
     const Vec3 origin = *world.sky_origin;
     PassVisibility vis = build_pass_visibility(world, origin, true);
     Quat q = world.sky_rotation;
@@ -481,12 +478,14 @@ void draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time)
         gpu.set_uniform(*p, "Fullbright", 1.0f);
         gpu.set_uniform(*p, "SkyFade", 0.0f);
     }
+    Result<void> drawn = ok();
     auto draw_list = [&](std::vector<WorldBatch>& list, bool sky_list, bool opaque) {
-        for (auto& m : list) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            WorldBatch& m = list[i];
             if (!sky_list && (m.sky || m.entity_id)) continue;
             const bool counts_opaque = stage_counts_opaque(m);
             if (opaque ? !(counts_opaque || (sky_list && m.sky)) : (counts_opaque || m.sky)) continue;
-            (void)draw_model(gpu, m, args, vis);
+            keep_first_draw_error(drawn, draw_model(gpu, m, args, vis), sky_list ? "sky batch" : "batch", i);
         }
     };
     draw_list(world.batches, false, true);
@@ -512,16 +511,18 @@ void draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time)
         set_world_uniforms(gpu, world);
     }
     add_counters(world, vis);
+    return drawn;
 }
 
 }  // namespace
 
-void draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bool fullbright, bool translucent,
-                std::span<const EntityTransform> transforms) {
+Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bool fullbright,
+                        bool translucent, std::span<const EntityTransform> transforms) {
     set_world_uniforms(gpu, world);
+    Result<void> drawn = ok();
     if (!translucent) {
         world.draw_counters = {};
-        if (world.sky_origin) draw_sky_pass(gpu, world, eye, time);
+        if (world.sky_origin) drawn = draw_sky_pass(gpu, world, eye, time);
     }
     fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
     PassVisibility vis = build_pass_visibility(world, eye, world.bounds_test);
@@ -537,15 +538,19 @@ void draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bo
     for (const auto& [_, i] : order) {
         std::optional<EntityTransform> t;
         entity_placed(world.batches[i], transforms, t);
-        (void)draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis);
+        keep_first_draw_error(
+            drawn, draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis),
+            "batch", i);
     }
     if (!translucent) draw_portal_surfaces(gpu, world.camera_portals, eye, transforms);
     add_counters(world, vis);
+    return drawn;
 }
 
-void draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
-                           bool fullbright, std::span<const EntityTransform> transforms) {
+Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                                   bool fullbright, std::span<const EntityTransform> transforms) {
     set_world_uniforms(gpu, world);
+    Result<void> drawn = ok();
     PassVisibility vis = build_pass_visibility(world, eye, world.bounds_test);
     fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
     std::vector<std::pair<float, std::size_t>> items;
@@ -560,9 +565,12 @@ void draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec
     for (const auto& [_, i] : items) {
         std::optional<EntityTransform> t;
         entity_placed(world.batches[i], transforms, t);
-        (void)draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis);
+        keep_first_draw_error(
+            drawn, draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis),
+            "batch", i);
     }
     add_counters(world, vis);
+    return drawn;
 }
 
 }  // namespace orr

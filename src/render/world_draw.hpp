@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "core/math.hpp"
@@ -39,6 +40,10 @@ struct WorldBox {
 WorldBox model_world_bounds(Vec3 local_min, Vec3 local_max, const std::optional<EntityTransform>& entity, Vec3 offset);
 bool box_outside_view(const WorldBox& box);
 float evaluate_wave(const Wave& wave, float time);
+// The phase a wave deform adds at a position: the sum of its coordinates over
+// the spread. A spread below this (zero, negative) counts as this.
+inline constexpr float MIN_WAVE_SPREAD = 0.001f;
+float wave_spread_phase(Vec3 position, float spread);
 Vec3 deform_vertex(const MaterialDeform& deform, Vec3 position, Vec3 normal, Vec2 st, float time);
 void autosprite2_quad(std::span<platform::Vertex, 4> quad, Vec3 eye);
 // The stage's coordinates for one vertex: environment or vector generation, then its modifiers.
@@ -66,10 +71,15 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
 void set_world_uniforms(platform::Gpu& gpu, const RenderWorld& world);
 PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bounds_test);
 
+// A model that fails to draw does not stop the pass: the others are still
+// drawn, and `first` keeps the first failure, naming the list and index.
+void keep_first_draw_error(Result<void>& first, Result<void> drawn, std::string_view list, std::size_t index);
+
 // One pass of the map from the eye; the caller has made its 3D camera current.
-void draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bool fullbright, bool translucent,
-                std::span<const EntityTransform> transforms);
-void draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
-                           bool fullbright, std::span<const EntityTransform> transforms);
+// The error is the pass's first failed model.
+Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time, bool fullbright,
+                        bool translucent, std::span<const EntityTransform> transforms);
+Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                                   bool fullbright, std::span<const EntityTransform> transforms);
 
 }  // namespace orr

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/float.hpp"
+
 namespace orr {
 
 namespace {
@@ -13,12 +15,7 @@ Quat normalize4(const Quat& q) {
 }
 
 // floor(p) as an index, saturating (NaN -> 0).
-std::uint64_t floor_index(float p) {
-    const float f = std::floor(p);
-    if (!(f > 0.0f)) return 0;
-    if (f >= 18446744073709551615.0f) return UINT64_MAX;
-    return static_cast<std::uint64_t>(f);
-}
+std::uint64_t floor_index(float p) { return saturating_cast<std::uint64_t>(std::floor(p)); }
 
 }  // namespace
 
@@ -117,7 +114,7 @@ Result<float> max_skin_displacement(std::span<const SkinSurface> surfaces, float
                 const Vec3 pa = TRY(skin_vertex(v.weights, a));
                 const Vec3 pb = TRY(skin_vertex(v.weights, b));
                 const Vec3 d = pa - pb;
-                distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+                distance = length3(d);
             }
             // A NaN on either side yields the other value.
             if (std::isnan(best)) best = distance;
@@ -128,9 +125,8 @@ Result<float> max_skin_displacement(std::span<const SkinSurface> surfaces, float
 }
 
 std::uint8_t fade_alpha_byte(float alpha) {
-    if (std::isnan(alpha)) return 0;
-    const float a = std::clamp(std::clamp(alpha, 0.0f, 1.0f) * 255.0f, 0.0f, 255.0f);
-    return static_cast<std::uint8_t>(a);
+    // NaN stays NaN through the clamp and saturates to 0.
+    return saturating_cast<std::uint8_t>(std::clamp(alpha, 0.0f, 1.0f) * 255.0f);
 }
 
 Result<void> draw_faded_posed_model(SkeletalModelInstance& instance, std::string_view animation, float time,

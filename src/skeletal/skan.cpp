@@ -1,6 +1,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/le_bytes.hpp"
 #include "skeletal/skeletal.hpp"
 
 namespace orr {
@@ -32,7 +33,7 @@ Error fail(std::string_view message) { return make_error(std::string(message)); 
 Result<SkeletalAnimation> parse_skan_animation(ModelBytes data, const std::vector<bool>& tolerance) {
     const std::uint64_t length = data.size();
     if (length < 8) return fail("Truncated model data");
-    const std::uint32_t version = load_u32(data, 4);
+    const std::uint32_t version = load_u32_le(data, 4);
     if (std::memcmp(data.data(), "SKAN", 4) != 0 || (version != 2 && version != 3))
         return fail("Expected SKAN version 2 or 3");
     const Layout& at = version == 2 ? V2 : V3;
@@ -49,7 +50,7 @@ Result<SkeletalAnimation> parse_skan_animation(ModelBytes data, const std::vecto
     const float expected = static_cast<float>(frame_count) * anim.frame_time;
     if (!(std::fabs(total_time - expected) < DURATION_TOLERANCE)) return fail("Animation duration mismatch");
     const Vec3 movement = TRY(read_model_vec3(data, at.movement));
-    anim.horizontal_delta = std::sqrt(movement.x * movement.x + movement.y * movement.y);
+    anim.horizontal_delta = length2(Vec2(movement.x, movement.y));
 
     const auto limit = static_cast<std::uint32_t>(std::min<std::uint64_t>(length, INT32_MAX));
     const std::uint64_t frames_at = TRY(read_model_count(data, 104, limit));
@@ -82,7 +83,7 @@ Result<SkeletalAnimation> parse_skan_animation(ModelBytes data, const std::vecto
                 x = -x, y = -y, z = -z;
             } else {
                 TRY(read_model_bytes(data, r, 16));
-                auto i16 = [&](int k) { return static_cast<float>(static_cast<std::int16_t>(load_u16(data, r + 2 * k))); };
+                auto i16 = [&](int k) { return static_cast<float>(load_i16_le(data, r + 2 * k)); };
                 // The packed form already is the conjugate with its signs.
                 x = -(i16(0) / 32767.0f);
                 y = -(i16(1) / 32767.0f);

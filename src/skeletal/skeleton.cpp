@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "core/float.hpp"
+#include "core/le_bytes.hpp"
 #include "core/text.hpp"
 #include "skeletal/skeletal.hpp"
 
@@ -34,11 +35,11 @@ Result<Skeleton> parse_skeleton_file(ModelBytes data) {
     if (length < 4) return fail("Truncated model data");
     if (std::memcmp(data.data(), "SKL ", 4) != 0) return fail(MSG_VERSION);
     if (length < 8) return fail("Truncated model data");
-    const std::uint32_t version = load_u32(data, 4);
+    const std::uint32_t version = load_u32_le(data, 4);
     if (version != 2 && version != 3) return fail(MSG_VERSION);
     if (length < HEADER) return fail("Truncated model data");
 
-    const std::int32_t surface_value = load_i32(data, 72);
+    const std::int32_t surface_value = load_i32_le(data, 72);
     if (surface_value < 0 || surface_value > std::int32_t(MAX_SURFACES))
         return make_error(fmt::format("Invalid model count/offset at 72: {}", surface_value));
     const auto surface_count = static_cast<std::uint32_t>(surface_value);
@@ -58,7 +59,7 @@ Result<Skeleton> parse_skeleton_file(ModelBytes data) {
     skeleton.bones.resize(bone_count);
     for (std::uint32_t i = 0; i < bone_count; ++i) {
         const std::uint64_t at = bones_at + BONE_RECORD * i;
-        const std::int32_t parent = load_i32(data, at);
+        const std::int32_t parent = load_i32_le(data, at);
         if (parent < -1 || parent >= std::int32_t(i))
             return make_error(fmt::format("Invalid/cyclic bone parent {} for {}", parent, i));
         if (parent >= 0) skeleton.bones[i].parent = static_cast<std::uint32_t>(parent);

@@ -1,24 +1,13 @@
 #include "tan/model_reader.hpp"
 
-#include <bit>
 #include <cmath>
 
 #include <fmt/format.h>
 
+#include "core/le_bytes.hpp"
 #include "core/text.hpp"
 
 namespace orr {
-
-std::uint32_t load_u32(ModelBytes data, std::uint64_t offset) {
-    return std::uint32_t(data[offset]) | std::uint32_t(data[offset + 1]) << 8 |
-           std::uint32_t(data[offset + 2]) << 16 | std::uint32_t(data[offset + 3]) << 24;
-}
-
-std::int32_t load_i32(ModelBytes data, std::uint64_t offset) { return static_cast<std::int32_t>(load_u32(data, offset)); }
-
-std::uint16_t load_u16(ModelBytes data, std::uint64_t offset) {
-    return static_cast<std::uint16_t>(data[offset] | data[offset + 1] << 8);
-}
 
 Result<ModelBytes> read_model_bytes(ModelBytes data, std::uint64_t offset, std::uint64_t length) {
     if (offset > UINT64_MAX - length) return make_error("Model range overflow");
@@ -36,7 +25,7 @@ Result<std::string> read_model_name(ModelBytes data, std::uint64_t offset, std::
 
 Result<std::uint32_t> read_model_count(ModelBytes data, std::uint64_t offset, std::uint32_t limit) {
     TRY(read_model_bytes(data, offset, 4));
-    const std::int32_t value = load_i32(data, offset);
+    const std::int32_t value = load_i32_le(data, offset);
     if (value < 0 || static_cast<std::uint32_t>(value) > limit)
         return make_error(fmt::format("Invalid model count/offset at {}: {}", offset, value));
     return static_cast<std::uint32_t>(value);
@@ -44,7 +33,7 @@ Result<std::uint32_t> read_model_count(ModelBytes data, std::uint64_t offset, st
 
 Result<float> read_model_f32(ModelBytes data, std::uint64_t offset) {
     TRY(read_model_bytes(data, offset, 4));
-    const float value = std::bit_cast<float>(load_u32(data, offset));
+    const float value = load_f32_le(data, offset);
     if (!std::isfinite(value)) return make_error(fmt::format("Non-finite model value at {}", offset));
     return value;
 }

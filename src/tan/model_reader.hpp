@@ -24,9 +24,4 @@ Result<Vec3> read_model_vec3(ModelBytes data, std::uint64_t offset);
 // Element `index` of a list of float pairs starting at `base`.
 Result<Vec2> read_tan_tex_coord(ModelBytes data, std::uint64_t base, std::uint64_t index);
 
-// Unchecked little-endian loads for ranges already validated.
-std::uint32_t load_u32(ModelBytes data, std::uint64_t offset);
-std::int32_t load_i32(ModelBytes data, std::uint64_t offset);
-std::uint16_t load_u16(ModelBytes data, std::uint64_t offset);
-
 }  // namespace orr

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/le_bytes.hpp"
 #include "core/text.hpp"
 
 namespace orr {
@@ -67,7 +68,7 @@ Result<TanModel> parse_tan_model(ModelBytes data) {
     if (length < 4) return fail("Truncated model data");
     if (!has_magic(data, 0)) return fail(MSG_VERSION);
     if (length < 8) return fail("Truncated model data");
-    if (load_u32(data, 4) != 2) return fail(MSG_VERSION);
+    if (load_u32_le(data, 4) != 2) return fail(MSG_VERSION);
     if (length < HEADER_SIZE) return fail("Truncated model data");
 
     const std::uint32_t frame_count = TRY(read_model_count(data, 72, MAX_FRAMES));
@@ -170,7 +171,7 @@ Result<TanModel> parse_tan_model(ModelBytes data) {
                 TRY(read_model_bytes(data, at, 8));
                 Vec3 p;
                 for (int axis = 0; axis < 3; ++axis) {
-                    const float stored = static_cast<float>(load_u16(data, at + 2 * axis));
+                    const float stored = static_cast<float>(load_u16_le(data, at + 2 * axis));
                     const float scaled = stored * frame.scale[axis];
                     p[axis] = scaled + frame.offset[axis];
                     if (!std::isfinite(p[axis]) || !(p[axis] >= frame.min[axis] - BOUNDS_SLACK) ||

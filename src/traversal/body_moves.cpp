@@ -118,9 +118,7 @@ std::optional<Hang> try_grab_ledge(Vec3 previous, const CollisionWorld& world, V
     Vec2 d = direction / std::sqrt(w2);
     const Trace wall = trace_actor_box(world, feet, feet + flat(d) * 16.0f);
     if (wall.fraction < 1.0f && !wall.start_solid && std::fabs(wall.normal.z) <= 0.1f) {
-        const Vec2 inward(-wall.normal.x, -wall.normal.y);
-        const float len = std::sqrt(inward.x * inward.x + inward.y * inward.y);
-        if (len > 0.0f) d = inward / len;
+        if (const std::optional<Vec2> inward = normalized(Vec2(-wall.normal.x, -wall.normal.y))) d = *inward;
     }
     const LedgeGrip grip = ledge_grip_height(world, feet, d);
     if (!grip.found) return std::nullopt;
@@ -223,12 +221,9 @@ void swing_on_rope(const CollisionWorld& world, Vec3 anchor, float rope_length, 
         }
         feet = point_along(feet, end, t.fraction);
         if (t.fraction >= 1.0f) {
-            Vec3 out = feet - centre;
-            const float len = length3(out);
-            if (len > 0.0f) {
-                out = out / len;
-                normals.push_back(out);
-                normals.push_back(-out);
+            if (const std::optional<Vec3> out = normalized(feet - centre)) {
+                normals.push_back(*out);
+                normals.push_back(-*out);
             }
             velocity = clip_motion_against_planes(velocity, normals);
             return;

@@ -28,7 +28,7 @@ constexpr double SUBMERGED_CAP = 86400.0;
 constexpr float HANDS_ABOVE_FEET = 40.0f;
 
 Vec3 up(float z) { return Vec3(0.0f, 0.0f, z); }
-float length2(Vec2 v) { return v.x * v.x + v.y * v.y; }
+float squared_length(Vec2 v) { return v.x * v.x + v.y * v.y; }
 
 float tick_down(float t) { return std::max(t - TICK, 0.0f); }
 
@@ -37,7 +37,7 @@ Vec3 limit_length(Vec3 v, float limit) {
     return len > limit ? v * (limit / len) : v;
 }
 Vec2 limit_length(Vec2 v, float limit) {
-    const float len = std::sqrt(length2(v));
+    const float len = length2(v);
     return len > limit ? v * (limit / len) : v;
 }
 
@@ -133,18 +133,17 @@ RopeStep rope_rules(Player& body, const CollisionWorld& world, const MoveInput& 
 
 // The wish turned away from a wall the swimmer faces, for a second mantle try.
 std::optional<Vec2> wish_along_wall(const Player& body, const CollisionWorld& world, Vec2 wish) {
-    const float len = std::sqrt(length2(wish));
+    const float len = length2(wish);
     const Vec2 d = wish / len;
     const Trace t = trace_actor_box(world, body.feet, body.feet + Vec3(d.x, d.y, 0.0f) * 42.0f);
     if (!(t.fraction < 1.0f)) return std::nullopt;
-    Vec2 n(t.normal.x, t.normal.y);
-    const float nlen = std::sqrt(length2(n));
-    if (!(nlen > 0.0f)) return std::nullopt;
-    n = n / nlen;
+    const std::optional<Vec2> unit_normal = normalized(Vec2(t.normal.x, t.normal.y));
+    if (!unit_normal) return std::nullopt;
+    const Vec2 n = *unit_normal;
     const Vec2 rest = wish - n * (wish.x * n.x + wish.y * n.y);
-    if (!(length2(rest) > 0.1f)) return std::nullopt;
-    const Vec2 turned = rest / std::sqrt(length2(rest));
-    if (!(std::sqrt(length2(turned - d)) > 0.1f)) return std::nullopt;
+    if (!(squared_length(rest) > 0.1f)) return std::nullopt;
+    const Vec2 turned = rest / length2(rest);
+    if (!(length2(turned - d) > 0.1f)) return std::nullopt;
     return rest;
 }
 
@@ -212,7 +211,7 @@ void walk(Player& body, const CollisionWorld& world, const MoveInput& input, std
         std::optional<float> limit;
         if (body.grounded)
             limit = GROUND_ACCELERATION;
-        else if (length2(wish) > 0.0f)
+        else if (squared_length(wish) > 0.0f)
             limit = AIR_ACCELERATION;
         if (limit) {
             const Vec2 change = limit_length(wish * speed - Vec2(v.x, v.y), *limit);
@@ -273,7 +272,7 @@ void walk(Player& body, const CollisionWorld& world, const MoveInput& input, std
 
     if (!ground_move && body.ledge_cooldown == 0.0f && body.knockback_time == 0.0f && body.updraft_time == 0.0f &&
         level <= 1) {
-        const Vec2 direction = length2(input.wish) > 0.1f ? input.wish : Vec2(v.x, v.y);
+        const Vec2 direction = squared_length(input.wish) > 0.1f ? input.wish : Vec2(v.x, v.y);
         if (auto hang = try_grab_ledge(old_feet, world, v, body.feet, direction, input)) {
             body.feet = hang->start;
             body.velocity = Vec3(0.0f);
@@ -332,12 +331,12 @@ Vec3 clip_motion_against_planes(Vec3 v, std::span<const Vec3> normals) {
     for (std::size_t i = 0; i < normals.size(); ++i)
         for (std::size_t j = i + 1; j < normals.size(); ++j) {
             const Vec3 crease = cross3(normals[i], normals[j]);
-            const float len = length3(crease);
-            if (!(len > 0.0f)) {
+            const std::optional<Vec3> unit_crease = normalized(crease);
+            if (!unit_crease) {
                 offer(Vec3(0.0f));
                 continue;
             }
-            const Vec3 d = crease / len;
+            const Vec3 d = *unit_crease;
             offer(d * dot3(v, d));
         }
     return best;
@@ -536,7 +535,7 @@ void step_player_body(Player& body, const CollisionWorld& world, const MoveInput
     if (!stays_out && body.knockback_time == 0.0f && level <= 2 &&
         ((body.swimming && input.rise > 0.0f) || (body.grounded && (input.rope_edge || input.jump)))) {
         bool started = try_start_climb(body, world, input.wish);
-        if (!started && body.swimming && length2(input.wish) > 0.1f)
+        if (!started && body.swimming && squared_length(input.wish) > 0.1f)
             if (auto turned = wish_along_wall(body, world, input.wish)) started = try_start_climb(body, world, *turned);
         if (started) {
             step_climb(body, world);

@@ -25,7 +25,7 @@ Result<void> validate_saved_motion(const Player& b) {
     if (!in_range(b.ledge_cooldown, 0.0f, 0.5f)) return Error("Invalid ledge release timer");
     if (b.ledge) {
         const Hang& h = *b.ledge;
-        const float forward = std::sqrt(h.forward.x * h.forward.x + h.forward.y * h.forward.y);
+        const float forward = length2(h.forward);
         const bool contact = finite(h.start) && finite(h.top) && finite(h.forward) &&
                              std::fabs(forward - 1.0f) < 0.001f && in_range(h.elapsed, 0.0f, PULL_UP_SECONDS) &&
                              std::fabs(h.side) <= 1.0f && std::fabs(h.top - h.start.z - HANG_DROP) < 0.1f;

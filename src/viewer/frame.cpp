@@ -250,9 +250,19 @@ void draw_scene(ViewerState& s) {
     const Vec3 direction = camera.target - camera.position;
     const float time = static_cast<float>(s.session_world->environment_clock);
     const std::span<const EntityTransform> transforms = s.entity_transforms;
-    render_portal_views(gpu, world, camera, time, s.fullbright, transforms);
-    draw_world(gpu, world, eye, time, s.fullbright, false, transforms);
-    draw_translucent_pass(gpu, world, eye, direction, time, s.fullbright, transforms);
+    const Result<void> passes[] = {
+        render_portal_views(gpu, world, camera, time, s.fullbright, transforms),
+        draw_world(gpu, world, eye, time, s.fullbright, false, transforms),
+        draw_translucent_pass(gpu, world, eye, direction, time, s.fullbright, transforms),
+    };
+    // A model that cannot be drawn stays out of the picture; the game goes on.
+    // Reported once per visit, not once per frame.
+    for (const Result<void>& pass : passes) {
+        if (pass || s.session_world->draw_failure_reported) continue;
+        fmt::print(stderr, "Drawing failed: {:#}\n", pass.error());
+        std::fflush(stderr);
+        s.session_world->draw_failure_reported = true;
+    }
     gpu.flush();
     gpu.set_camera(platform::Camera2d{});
 }

@@ -35,6 +35,8 @@ struct SessionWorld {
     RenderWorld render;
     MapEmitters emitters;
     double environment_clock = 0.0;
+    // A failed draw has been reported on stderr (once per visit).
+    bool draw_failure_reported = false;
 };
 
 // Parses the map at the launch difficulty and builds its collision world.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -58,6 +59,35 @@ TEST(LeBytes, AppendsIntoReservedStorage) {
     append_records(out, std::span(THREE_RECORDS).subspan(6), 6, decode_six);
     EXPECT_EQ(out.data(), storage);
     EXPECT_EQ(out, decode_records(THREE_RECORDS, 6, decode_six));
+}
+
+// Each read at an odd offset, so a reader that ignores the offset, swaps the
+// byte order or sign-extends a byte before shifting gives a different value.
+TEST(LeBytes, ByteOrderSignAndOffsetOfEveryWidth) {
+    struct Case {
+        std::vector<std::uint8_t> bytes;
+        std::uint16_t u16;
+        std::int16_t i16;
+        std::uint32_t u32;
+        std::int32_t i32;
+    };
+    const Case cases[] = {
+        {{0xEE, 0x01, 0x02, 0x03, 0x04}, 0x0201, 0x0201, 0x04030201u, 0x04030201},
+        {{0xEE, 0xFF, 0x7F, 0x00, 0x80}, 0x7FFF, 32767, 0x80007FFFu, -2147450881},
+        {{0xEE, 0x00, 0x80, 0xFF, 0xFF}, 0x8000, -32768, 0xFFFF8000u, -32768},
+        {{0xEE, 0xFE, 0xFF, 0xFF, 0xFF}, 0xFFFE, -2, 0xFFFFFFFEu, -2},
+        {{0xEE, 0x80, 0x80, 0x80, 0x80}, 0x8080, -32640, 0x80808080u, -2139062144},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.u32);
+        EXPECT_EQ(load_u16_le(c.bytes, 1), c.u16);
+        EXPECT_EQ(load_i16_le(c.bytes, 1), c.i16);
+        EXPECT_EQ(load_u32_le(c.bytes, 1), c.u32);
+        EXPECT_EQ(load_i32_le(c.bytes, 1), c.i32);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(load_f32_le(c.bytes, 1)), c.u32);
+    }
+    const std::vector<std::uint8_t> one = {0x00, 0x00, 0x80, 0x3F};
+    EXPECT_EQ(load_f32_le(one, 0), 1.0f);
 }
 
 }  // namespace

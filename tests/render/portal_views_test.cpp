@@ -201,7 +201,8 @@ protected:
     }
     void run(std::span<const EntityTransform> transforms = {}) {
         gpu.set_camera(camera);
-        render_portal_views(gpu, world, camera, 0.0f, false, transforms);
+        const Result<void> drawn = render_portal_views(gpu, world, camera, 0.0f, false, transforms);
+        EXPECT_TRUE(drawn) << drawn.error().full();
     }
     platform::HeadlessShell shell;
     platform::Gpu& gpu = shell.gpu();

@@ -3,8 +3,11 @@
 
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "render/render_world.hpp"
+#include "platform/headless.hpp"
 #include "render/world_draw.hpp"
 
 namespace orr {
@@ -154,6 +157,57 @@ TEST(Deforms, MoveAndBulge) {
     EXPECT_EQ(deform_vertex(deform::Autosprite{}, Vec3(1), Vec3(0, 0, 1), Vec2(0), 0.0f), Vec3(1));
     const Vec3 bulged = deform_vertex(deform::Bulge{std::numbers::pi_v<float> / 2, 2.0f, 0.0f}, Vec3(0), Vec3(0, 0, 1), Vec2(1, 0), 0.0f);
     EXPECT_NEAR(bulged.z, 2.0f, 1e-5f);
+}
+
+// Both wave deforms divide by their spread through one guard.
+TEST(Deforms, WaveSpreadPhaseIsGuarded) {
+    const struct {
+        float spread;
+        float want;  // for a position whose coordinates sum to 6
+    } cases[] = {{2.0f, 3.0f}, {0.5f, 12.0f}, {0.001f, 6.0f / 0.001f}, {0.0f, 6.0f / 0.001f},
+                 {0.0001f, 6.0f / 0.001f}, {-3.0f, 6.0f / 0.001f}};
+    for (const auto& c : cases) EXPECT_EQ(wave_spread_phase(Vec3(1.0f, 2.0f, 3.0f), c.spread), c.want) << c.spread;
+}
+
+// A batch whose indices run past its vertices cannot be drawn: the pass still
+// considers and draws the others and returns the first failure, by index.
+TEST(WorldPass, ABrokenBatchLeavesTheOthersDrawnAndIsReported) {
+    platform::NullGpu gpu;
+    WorldProgramCache programs(gpu);
+    const WorldProgram program = programs.get(0).value();
+    const struct {
+        const char* name;
+        std::vector<std::uint16_t> last_index;  // per batch; 2 is sound
+        bool translucent;
+        const char* error;  // empty when every batch draws
+    } cases[] = {
+        {"all sound", {2, 2, 2}, false, ""},
+        {"middle broken", {2, 7, 2}, false, "Drawing batch 1: Mesh index 7 out of range for 3 vertices"},
+        {"first and last broken", {9, 2, 5}, false, "Drawing batch 0: Mesh index 9 out of range for 3 vertices"},
+        {"translucent pass", {2, 2, 4}, true, "Drawing batch 2: Mesh index 4 out of range for 3 vertices"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        world.bounds_test = false;
+        world.programs = {program};
+        world.distinct_programs = {program};
+        for (std::uint16_t last : c.last_index) {
+            WorldBatch b;
+            b.vertices.resize(3);
+            b.base_vertices = b.vertices;
+            b.indices = {0, 1, last};
+            b.stages.emplace_back();
+            if (c.translucent) b.stages.back().stage.blend = BlendMode::Add;
+            world.batches.push_back(std::move(b));
+        }
+        const Result<void> drawn = c.translucent
+                                       ? draw_translucent_pass(gpu, world, Vec3(0.0f), Vec3(1, 0, 0), 0.0f, false, {})
+                                       : draw_world(gpu, world, Vec3(0.0f), 0.0f, false, false, {});
+        EXPECT_EQ(drawn ? std::string() : drawn.error().full(), c.error);
+        EXPECT_EQ(world.draw_counters[MODELS_CONSIDERED], c.last_index.size());
+        EXPECT_EQ(world.draw_counters[TRIANGLES_SUBMITTED], c.last_index.size());
+    }
 }
 
 }  // namespace

@@ -59,8 +59,9 @@ Task<Result<void>> draw_demo_room(platform::Shell& shell, AssetPack* pack, Outco
         gpu.clear({0.0f, 0.0f, 0.0f, 1.0f});
         gpu.clear_depth();
         set_view_volume(gpu.view_projection());
-        draw_world(gpu, world, camera.position, 0.0f, true, false, {});
-        draw_translucent_pass(gpu, world, camera.position, glm::normalize(camera.target - camera.position), 0.0f, true, {});
+        CO_TRY(draw_world(gpu, world, camera.position, 0.0f, true, false, {}));
+        CO_TRY(draw_translucent_pass(gpu, world, camera.position, glm::normalize(camera.target - camera.position), 0.0f,
+                                     true, {}));
         gpu.flush();
         auto s = gpu.read_screen();
         if (!s) co_return std::move(s).error();

@@ -13,8 +13,6 @@ std::string trace_text(const Trace& t) {
                        vec3_text(t.normal), t.start_solid, t.all_solid);
 }
 
-float length3(Vec3 v) { return std::sqrt(dot3(v, v)); }
-
 Bounds bounds_union(const Bounds& a, const Bounds& b) {
     Bounds r;
     for (int k = 0; k < 3; ++k) {
@@ -111,9 +109,9 @@ std::optional<CollisionPiece> build_triangle_piece(Vec3 p0, Vec3 p1, Vec3 p2) {
                                  Vec3(0.0f, 0.0f, -1.0f)};
     const Vec3 axes[3] = {Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, 1.0f, 0.0f), Vec3(0.0f, 0.0f, 1.0f)};
     for (Vec3 edge : {p1 - p0, p2 - p1, p0 - p2, u}) {
-        const float len = length3(edge);
-        if (!(len > 0.0f)) continue;
-        const Vec3 d = edge / len;
+        const std::optional<Vec3> unit_edge = normalized(edge);
+        if (!unit_edge) continue;
+        const Vec3 d = *unit_edge;
         const Vec3 side = cross3(d, u);
         const float side2 = dot3(side, side);
         if (side2 > 1e-6f) candidates.push_back(side / std::sqrt(side2));

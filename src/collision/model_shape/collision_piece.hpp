@@ -43,11 +43,6 @@ std::string trace_text(const Trace& trace);
 // A swept box stops this far short of the plane it meets.
 inline constexpr float TRACE_EPSILON = 1.0f / 32.0f;
 
-inline float dot3(Vec3 a, Vec3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline Vec3 cross3(Vec3 a, Vec3 b) {
-    return Vec3(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-float length3(Vec3 v);
 // start + fraction * (end - start), the way every trace result is read.
 inline Vec3 point_along(Vec3 start, Vec3 end, float fraction) { return start + (end - start) * fraction; }
 

@@ -363,13 +363,14 @@ std::optional<Vec3> settle_on_model(const ModelShape& shape, Vec3 feet, float ma
     Vec3 centre = start;
     const std::span<const CollisionPiece> pieces = shape.active_pieces();
     constexpr int MAX_SCANS = 32;
+    constexpr Vec3 E = ACTOR_HALF_EXTENTS;
     for (int scan = 0; scan < MAX_SCANS; ++scan) {
         const Plane* push = nullptr;
         float push_depth = 0.0f;
         for (const CollisionPiece& piece : pieces) {
             const Bounds& b = piece.bounds;
-            if (!(centre.x >= b.mins.x - 15.0f && centre.x <= b.maxs.x + 15.0f && centre.y >= b.mins.y - 15.0f &&
-                  centre.y <= b.maxs.y + 15.0f && centre.z >= b.mins.z - 28.0f && centre.z <= b.maxs.z + 28.0f))
+            if (!(centre.x >= b.mins.x - E.x && centre.x <= b.maxs.x + E.x && centre.y >= b.mins.y - E.y &&
+                  centre.y <= b.maxs.y + E.y && centre.z >= b.mins.z - E.z && centre.z <= b.maxs.z + E.z))
                 continue;
             if (piece.planes.empty()) continue;
             const Plane* smallest = nullptr;
@@ -377,8 +378,8 @@ std::optional<Vec3> settle_on_model(const ModelShape& shape, Vec3 feet, float ma
             bool outside = false;
             for (const Plane& p : piece.planes) {
                 const Vec3 n = p.normal;
-                const float depth = p.distance + 15.0f * std::fabs(n.x) + 15.0f * std::fabs(n.y) +
-                                    28.0f * std::fabs(n.z) - dot3(n, centre);
+                const float depth = p.distance + E.x * std::fabs(n.x) + E.y * std::fabs(n.y) +
+                                    E.z * std::fabs(n.z) - dot3(n, centre);
                 if (depth < 0.0f) {
                     outside = true;
                     break;

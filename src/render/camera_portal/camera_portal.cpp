@@ -38,14 +38,6 @@ std::optional<Vec3> origin_of(const MapEntity& entity) {
     return parse_entity_vector(*origin);
 }
 
-float length_of(const Vec3& v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-float dot_of(const Vec3& a, const Vec3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vec3 normalised_or_zero(const Vec3& v) {
-    const float len = length_of(v);
-    if (!(len > 0.0f) || !std::isfinite(len)) return Vec3(0.0f);
-    return v / len;
-}
 
 Error fail(std::string_view message) { return make_error(std::string(message)); }
 
@@ -151,7 +143,7 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
             Vec3 sum(0.0f);
             for (const auto& v : mesh.vertices) sum += v.position;
             portal.centre = sum / static_cast<float>(mesh.vertices.size());
-            portal.normal = normalised_or_zero(mesh.vertices.front().normal);
+            portal.normal = normalized(mesh.vertices.front().normal).value_or(Vec3(0.0f));
 
             const MapEntity* nearest = nullptr;
             float best = PORTAL_ENTITY_RANGE;
@@ -160,7 +152,7 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
                 if (entity_value(e, "classname") != std::optional<std::string_view>("portal_surface")) continue;
                 auto origin = origin_of(e);
                 if (!origin) continue;
-                const float distance = length_of(*origin - placed);
+                const float distance = length3(*origin - placed);
                 if (distance < best) {
                     best = distance;
                     nearest = &e;
@@ -193,10 +185,10 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
                 auto aim_origin = origin_of(*aim);
                 if (!aim_origin) continue;
                 portal.camera_position = *camera_origin;
-                portal.camera_direction = normalised_or_zero(*aim_origin - *camera_origin);
+                portal.camera_direction = normalized(*aim_origin - *camera_origin).value_or(Vec3(0.0f));
             }
-            if (!(dot_of(portal.normal, portal.normal) >= MIN_DIRECTION_SQUARED) ||
-                !(dot_of(portal.camera_direction, portal.camera_direction) >= MIN_DIRECTION_SQUARED))
+            if (!(dot3(portal.normal, portal.normal) >= MIN_DIRECTION_SQUARED) ||
+                !(dot3(portal.camera_direction, portal.camera_direction) >= MIN_DIRECTION_SQUARED))
                 continue;
 
             portal.material = TRY(gpu.create_material(portal_vertex_source(), portal_fragment_source(),
@@ -237,7 +229,7 @@ void draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, V
         }
         const Vec3 centre = rotate_vector(placement.rotation, portal.centre) + placement.position;
         const Vec3 normal = rotate_vector(placement.rotation, portal.normal);
-        if (!(dot_of(normal, eye - centre) > 0.0f)) continue;
+        if (!(dot3(normal, eye - centre) > 0.0f)) continue;
         const std::size_t count = std::min(portal.positions.size(), portal.mesh.vertices.size());
         for (std::size_t i = 0; i < count; ++i)
             portal.mesh.vertices[i].position = rotate_vector(placement.rotation, portal.positions[i]) + placement.position;

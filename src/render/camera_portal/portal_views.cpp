@@ -31,9 +31,7 @@ struct Placement {
 }  // namespace
 
 Quat look_rotation(Vec3 direction) {
-    Vec3 x = glm::cross(direction, Vec3(0.0f, 0.0f, 1.0f));
-    const float len = glm::length(x);
-    x = (len > 0.0f && std::isfinite(len)) ? x / len : Vec3(1.0f, 0.0f, 0.0f);
+    const Vec3 x = normalized(glm::cross(direction, Vec3(0.0f, 0.0f, 1.0f))).value_or(Vec3(1.0f, 0.0f, 0.0f));
     const Vec3 y = direction;
     const Vec3 z = glm::normalize(glm::cross(x, y));
     // m[i][j]: component j of axis i.
@@ -155,9 +153,9 @@ PupilPlacement pupil_placement(std::span<const Vec3> path, float speed, float ti
     return {path.front(), QUAT_IDENTITY};
 }
 
-void render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform::Camera3d& main_camera, float time,
-                         bool fullbright, std::span<const EntityTransform> transforms) {
-    if (world.camera_portals.empty()) return;
+Result<void> render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform::Camera3d& main_camera,
+                                 float time, bool fullbright, std::span<const EntityTransform> transforms) {
+    if (world.camera_portals.empty()) return ok();
     const Vec3 eye = main_camera.position;
     const Mat4 main_view_projection = gpu.view_projection();
     const std::optional<Mat4> main_volume = view_volume();
@@ -166,6 +164,7 @@ void render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform:
     // Nothing drawn during the pass sees any portal.
     std::vector<CameraPortal> portals = std::move(world.camera_portals);
     world.camera_portals.clear();
+    Result<void> drawn = ok();
 
     const glm::uvec2 screen = gpu.screen_size();
     for (CameraPortal& record : portals) {
@@ -246,14 +245,17 @@ void render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform:
         }
         placements.insert(placements.end(), record.extra_transforms.begin(), record.extra_transforms.end());
 
-        for (WorldBatch& model : world.batches) {
+        for (std::size_t i = 0; i < world.batches.size(); ++i) {
+            WorldBatch& model = world.batches[i];
             if (model.sky) continue;
             std::optional<EntityTransform> t;
             if (model.entity_id) {
                 t = find_entity_transform(placements, *model.entity_id);
                 if (!t) continue;
             }
-            (void)draw_model(gpu, model, ModelDrawArgs{world.programs, eye2, time, t, Vec3(0.0f), false}, vis);
+            keep_first_draw_error(
+                drawn, draw_model(gpu, model, ModelDrawArgs{world.programs, eye2, time, t, Vec3(0.0f), false}, vis),
+                "portal view batch", i);
         }
         // The pupil and the cat need the vertex-animated prop and actor
         // services, which are not built: their records hold no model yet.
@@ -263,6 +265,7 @@ void render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform:
         record.prepared = true;
     }
     world.camera_portals = std::move(portals);
+    return drawn;
 }
 
 }  // namespace orr

@@ -57,8 +57,9 @@ PupilPlacement pupil_placement(std::span<const Vec3> path, float speed, float ti
 
 // Renders every visible portal record's view into its target and marks it
 // prepared; hidden records are left unprepared. The caller has made the main
-// camera current.
-void render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform::Camera3d& main_camera, float time,
-                         bool fullbright, std::span<const EntityTransform> transforms);
+// camera current. A batch that fails to draw leaves the rest of its view
+// drawn; the error is the first such failure.
+Result<void> render_portal_views(platform::Gpu& gpu, RenderWorld& world, const platform::Camera3d& main_camera,
+                                 float time, bool fullbright, std::span<const EntityTransform> transforms);
 
 }  // namespace orr

@@ -13,10 +13,7 @@ namespace {
 
 float node_speed(const CurrentNode& n) { return n.active ? n.speed : 0.0f; }
 
-Vec3 unit_or_zero(Vec3 v) {
-    const float len = length3(v);
-    return len > 0.0f ? v / len : Vec3(0.0f);
-}
+Vec3 unit_or_zero(Vec3 v) { return normalized(v).value_or(Vec3(0.0f)); }
 
 float float_or(const MapEntity& e, std::string_view key, float fallback) {
     auto v = entity_value(e, key);

@@ -59,16 +59,9 @@ Vec2 wish_direction(Wish wish, float yaw) {
 
 bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-float distance(Vec3 a, Vec3 b) {
-    const Vec3 d = a - b;
-    return std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
-}
+float distance(Vec3 a, Vec3 b) { return length3(a - b); }
 
-float horizontal_distance(Vec3 a, Vec3 b) {
-    const float dx = a.x - b.x;
-    const float dy = a.y - b.y;
-    return std::sqrt(dx * dx + dy * dy);
-}
+float horizontal_distance(Vec3 a, Vec3 b) { return length2(Vec2(a.x - b.x, a.y - b.y)); }
 
 }  // namespace
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <new>
 
 #include "bsp/bsp_builder.hpp"
@@ -143,42 +144,57 @@ void BM_LoadMap(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMap)->Unit(benchmark::kMillisecond);
 
-// Both in each iteration, one after the other, so that the ratio compares runs under the same
-// machine load. A load is what a map loader pays: reading the bytes and parsing them.
+// The bytes read into storage that is not zero-filled first: the least a read of the file costs.
+std::unique_ptr<std::uint8_t[]> read_file_unfilled(const std::filesystem::path& path, std::size_t size) {
+    std::ifstream in(path, std::ios::binary);
+    auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(size);
+    in.read(reinterpret_cast<char*>(bytes.get()), static_cast<std::streamsize>(size));
+    return bytes;
+}
+
+// Each step timed on its own in every iteration, so that the ratios compare runs under the same
+// machine load. A load is what the two benchmarks above time: the read (into a zero-filled
+// buffer) and the parse. Its ratio to the read is printed twice: against that read, and against
+// a read that does not zero-fill.
 void BM_LoadOverRead(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto& path = map_file();
-    const double file_size = static_cast<double>(std::filesystem::file_size(path));
-    Clock::duration read_time{}, load_time{};
+    const std::size_t file_size = std::filesystem::file_size(path);
+    Clock::duration read_time{}, unfilled_read_time{}, parse_time{};
     std::size_t peak_growth = 0;
     for (auto _ : state) {
         const auto start = Clock::now();
         {
-            auto bytes = read_file_fast(path);
-            benchmark::DoNotOptimize(bytes.data());
+            auto bytes = read_file_unfilled(path, file_size);
+            benchmark::DoNotOptimize(bytes.get());
         }
-        const auto read_end = Clock::now();
+        const auto unfilled_end = Clock::now();
         const std::size_t before = heap_in_use.load();
         heap_peak.store(before);
         {
             auto bytes = read_file_fast(path);
+            const auto read_end = Clock::now();
             auto map = orr::parse_bsp_map(bytes);
+            parse_time += Clock::now() - read_end;
+            read_time += read_end - unfilled_end;
             if (!map || map->brushes.size() != BRUSHES) state.SkipWithError("generated map did not parse");
             benchmark::DoNotOptimize(map);
         }
-        load_time += Clock::now() - read_end;
-        read_time += read_end - start;
+        unfilled_read_time += unfilled_end - start;
         peak_growth = std::max(peak_growth, heap_peak.load() - before);
     }
     const auto ms = [&](Clock::duration d) {
         return std::chrono::duration<double, std::milli>(d).count() / static_cast<double>(state.iterations());
     };
-    state.counters["read_ms"] = ms(read_time);
-    state.counters["load_ms"] = ms(load_time);
-    state.counters["load/read"] = ms(load_time) / ms(read_time);
-    state.counters["file_MB"] = file_size / 1e6;
+    const double read = ms(read_time), unfilled_read = ms(unfilled_read_time), parse = ms(parse_time);
+    state.counters["read_ms"] = read;
+    state.counters["unfilled_read_ms"] = unfilled_read;
+    state.counters["parse_ms"] = parse;
+    state.counters["load/read"] = (read + parse) / read;
+    state.counters["load/unfilled_read"] = (unfilled_read + parse) / unfilled_read;
+    state.counters["file_MB"] = static_cast<double>(file_size) / 1e6;
     state.counters["peak_MB"] = static_cast<double>(peak_growth) / 1e6;
-    state.counters["peak/file"] = static_cast<double>(peak_growth) / file_size;
+    state.counters["peak/file"] = static_cast<double>(peak_growth) / static_cast<double>(file_size);
 }
 BENCHMARK(BM_LoadOverRead)->Unit(benchmark::kMillisecond);
 

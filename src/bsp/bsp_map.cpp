@@ -63,8 +63,6 @@ Result<std::string> read_name(const std::uint8_t* record) {
     return decode_utf8(raw);
 }
 
-inline float length_of(Vec3 v) { return std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z); }
-
 // Each table below is converted in one pass and then validated in a second pass over the
 // converted values, record by record in file order, so that the first failure is the one a
 // field-by-field read would meet first. The conversions are forced inline: a call per record
@@ -112,7 +110,7 @@ bool finish_vertices(std::span<BspVertex> vertices) {
     }
     for (; i < vertices.size(); ++i) {
         BspVertex& v = vertices[i];
-        const float inverse = 1.0f / length_of(v.normal);
+        const float inverse = 1.0f / length3(v.normal);
         v.normal = (inverse > 0.0f && std::isfinite(inverse)) ? v.normal * inverse : Vec3(0.0f);
     }
     return true;
@@ -202,7 +200,7 @@ Result<std::vector<BspPlane>> read_planes(Bytes lump) {
     });
     for (BspPlane& p : out) {
         if (!finite(p.normal) || !std::isfinite(p.distance)) return non_finite();
-        const float length = length_of(p.normal);
+        const float length = length3(p.normal);
         if (!(std::fabs(length - 1.0f) < 0.02f)) return Error("Invalid collision plane normal");
         p = {p.normal / length, p.distance / length};
     }

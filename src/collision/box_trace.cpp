@@ -1,6 +1,9 @@
 #include "collision/box_trace.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 #include "core/float.hpp"
 
@@ -11,36 +14,235 @@ bool finite3(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::i
 
 Vec3 raised(Vec3 feet) { return feet + Vec3(0.0f, 0.0f, ACTOR_CENTRE_HEIGHT); }
 
-void walk_piece_tree(const CollisionWorld& world, const PieceNode& node, const Sweep& sweep, Trace& trace) {
-    if (!sweep_touches_box(sweep, node.bounds)) return;
-    if (!node.is_leaf()) {
-        walk_piece_tree(world, *node.first, sweep, trace);
-        walk_piece_tree(world, *node.second, sweep, trace);
-        return;
+// What the world's pieces do to a sweep is, by definition, what meeting them
+// in the partition's order gives, each merged into the running trace with
+// merge_contact, leaving out the pieces whose bounds the sweep does not touch
+// and those under a partition node it does not touch. The ordered walk does
+// just that; it serves the sweeps the search cannot take (values that are not
+// finite, or a piece whose planes may reach anywhere past its bounds).
+Trace walk_in_order(const PieceTree& tree, const Sweep& sweep) {
+    Trace trace;
+    // The partition halves, so no path is deeper than 32, and the stack holds
+    // at most one waiting sibling per level.
+    std::array<std::uint32_t, 64> stack;
+    std::size_t top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+        const PieceTreeNode& node = tree.nodes[stack[--top]];
+        if (!sweep_touches_box(sweep, node.bounds)) continue;
+        if (node.count == 0) {
+            stack[top++] = node.first + 1;
+            stack[top++] = node.first;
+            continue;
+        }
+        for (std::uint32_t order = node.first; order < node.first + node.count; ++order) {
+            const PieceSlot& piece = tree.slots[tree.order_slots[order]];
+            if (sweep_touches_box(sweep, piece.bounds))
+                trace_brush_planes(tree.planes_of(piece), sweep.start, sweep.end, sweep.half, trace);
+        }
     }
-    for (std::uint32_t i : node.leaf) {
-        const CollisionPiece& piece = world.pieces[i];
-        if (sweep_touches_box(sweep, piece.bounds))
-            trace_brush_planes(piece.planes, sweep.start, sweep.end, sweep.half, trace);
+    return trace;
+}
+
+// The search meets the pieces nearest first and skips those beyond the best
+// entry so far, so it keeps what the partition's order would have kept for
+// each way a piece can set the result:
+//   - entered behind the start (below 0): the trace stops at 0 with the normal
+//     of the last such piece, as each of them lowers a stopped trace again;
+//   - otherwise entered exactly at the start: 0, with the first such piece's normal;
+//   - otherwise the earliest entry, and of equal ones the first piece's.
+// A start inside that never gets out stops the trace at 0 but keeps the
+// normal the pieces before it left; see trace_piece_tree.
+constexpr std::uint32_t NO_ORDER = std::numeric_limits<std::uint32_t>::max();
+
+struct TreeHits {
+    bool start_solid = false;
+    std::uint32_t all_solid_order = NO_ORDER;  // the first piece that holds the sweep all along
+    bool entered_behind = false;
+    std::uint32_t behind_order = 0;
+    PieceContact behind;
+    std::uint32_t at_start_order = NO_ORDER;
+    PieceContact at_start;
+    std::uint32_t ahead_order = NO_ORDER;
+    PieceContact ahead{PieceContact::Kind::Misses, false, 1.0f, Vec3(0.0f)};
+
+    // Entries after this fraction cannot change the result.
+    float limit() const { return entered_behind || at_start_order != NO_ORDER ? 0.0f : ahead.enter; }
+
+    void add(const PieceContact& contact, std::uint32_t order) {
+        if (contact.kind == PieceContact::Kind::StartsInside) {
+            start_solid = true;
+            if (contact.all_solid) all_solid_order = std::min(all_solid_order, order);
+        } else if (contact.kind == PieceContact::Kind::Enters) {
+            if (contact.enter < 0.0f) {
+                if (!entered_behind || order > behind_order) {
+                    entered_behind = true;
+                    behind_order = order;
+                    behind = contact;
+                }
+            } else if (contact.enter == 0.0f) {
+                if (order < at_start_order) {
+                    at_start_order = order;
+                    at_start = contact;
+                }
+            } else if (contact.enter < ahead.enter || (contact.enter == ahead.enter && order < ahead_order)) {
+                ahead_order = order;
+                ahead = contact;
+            }
+        }
     }
+
+    // The result when no piece holds the sweep all along.
+    Trace trace() const {
+        Trace trace;
+        trace.start_solid = start_solid;
+        if (entered_behind)
+            merge_contact(behind, trace);
+        else if (at_start_order != NO_ORDER)
+            merge_contact(at_start, trace);
+        else if (ahead_order != NO_ORDER)
+            merge_contact(ahead, trace);
+        return trace;
+    }
+};
+
+// Skipping by the best entry so far needs room to spare: boxes are tested on
+// bounds and entries found on planes, in other roundings, and planes moved out
+// by the swept box reach a little past the bounds (see
+// PieceTree::reach_past_bounds). Without finite values there is no skipping.
+std::optional<float> skip_margin(const PieceTree& tree, const Sweep& sweep) {
+    if (!finite3(sweep.start) || !finite3(sweep.end) || !finite3(sweep.half)) return std::nullopt;
+    float coordinates = 0.0f;
+    for (int k = 0; k < 3; ++k)
+        coordinates = std::max({coordinates, std::fabs(sweep.start[k]), std::fabs(sweep.end[k])});
+    const Vec3 h = sweep.half;
+    const float margin = 1.0f + 0.01f * (std::fabs(h.x) + std::fabs(h.y) + std::fabs(h.z)) + 1e-5f * coordinates +
+                         tree.reach_past_bounds;
+    if (!std::isfinite(margin)) return std::nullopt;
+    return margin;
+}
+
+// The sweep's box grown by the margin, tested against boxes for an entry up
+// to a limit. On an axis the move is too short to invert, only the swept
+// range counts: the offsets there are infinite, which opens the slab.
+struct SkipTest {
+    Vec3 lo = Vec3(0.0f);  // the swept range, grown
+    Vec3 hi = Vec3(0.0f);
+    Vec3 entry_offset = Vec3(0.0f);  // start + reach
+    Vec3 exit_offset = Vec3(0.0f);   // start - reach
+    Vec3 inverse = Vec3(1.0f);
+};
+
+SkipTest make_skip_test(const Sweep& sweep, float margin) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    SkipTest t;
+    for (int k = 0; k < 3; ++k) {
+        const float reach = sweep.grown[k] + margin;
+        t.lo[k] = std::min(sweep.start[k], sweep.end[k]) - reach;
+        t.hi[k] = std::max(sweep.start[k], sweep.end[k]) + reach;
+        const float inverse = 1.0f / (sweep.end[k] - sweep.start[k]);
+        const bool moves = std::isfinite(inverse);
+        t.inverse[k] = moves ? inverse : 1.0f;
+        t.entry_offset[k] = moves ? sweep.start[k] + reach : inf;
+        t.exit_offset[k] = moves ? sweep.start[k] - reach : -inf;
+    }
+    return t;
+}
+
+constexpr float NOT_ENTERED = std::numeric_limits<float>::infinity();
+
+// Where the grown box enters each child of a node, NOT_ENTERED where it does
+// not by the limit. Written lane by lane so that the compiler tests the four
+// children at once.
+inline std::array<float, 4> entries_by(const SkipTest& t, const SearchNode& node, float limit) {
+    std::array<float, 4> entries;
+    for (int c = 0; c < 4; ++c) {
+        int overlap = 1;
+        float tmin = 0.0f, tmax = limit;
+        for (int k = 0; k < 3; ++k) {
+            const float lo = node.mins[k][c], hi = node.maxs[k][c];
+            overlap &= static_cast<int>(lo <= t.hi[k]) & static_cast<int>(hi >= t.lo[k]);
+            const float t0 = (lo - t.entry_offset[k]) * t.inverse[k];
+            const float t1 = (hi - t.exit_offset[k]) * t.inverse[k];
+            tmin = std::max(tmin, std::min(t0, t1));
+            tmax = std::min(tmax, std::max(t0, t1));
+        }
+        entries[c] = overlap != 0 && tmin <= tmax ? tmin : NOT_ENTERED;
+    }
+    return entries;
+}
+
+// Meets the pieces ordered before order_end.
+void search_nearest_first(const PieceTree& tree, const Sweep& sweep, const SkipTest& skip, std::uint32_t order_end,
+                          TreeHits& hits) {
+    struct Waiting {
+        std::uint32_t index;  // a node's, or a piece's slot
+        bool piece;
+        float entry;
+    };
+    // Search paths are at most 64 nodes long, and each node leaves at most
+    // three children waiting.
+    std::array<Waiting, 200> stack;
+    std::size_t top = 0;
+    stack[top++] = {0, false, 0.0f};
+    while (top > 0) {
+        const Waiting waiting = stack[--top];
+        const float limit = hits.limit();
+        if (waiting.entry > limit) continue;
+        if (waiting.piece) {
+            const PieceSlot& piece = tree.slots[waiting.index];
+            if (piece.order < order_end && sweep_touches_box(sweep, piece.bounds))
+                hits.add(sweep_piece(tree.planes_of(piece), sweep.start, sweep.end, sweep.half), piece.order);
+            continue;
+        }
+        const SearchNode& node = tree.search_nodes[waiting.index];
+        const std::array<float, 4> entries = entries_by(skip, node, limit);
+        // Pushed farthest first, so the nearest is met first.
+        const std::size_t base = top;
+        for (std::size_t c = 0; c < node.children; ++c) {
+            if (entries[c] == NOT_ENTERED) continue;
+            std::size_t at = top++;
+            for (; at > base && stack[at - 1].entry < entries[c]; --at) stack[at] = stack[at - 1];
+            stack[at] = {node.child[c], ((node.piece_bits >> c) & 1u) != 0, entries[c]};
+        }
+    }
+}
+
+Trace trace_piece_tree(const PieceTree& tree, const Sweep& sweep) {
+    const std::optional<float> margin = skip_margin(tree, sweep);
+    if (!margin) return walk_in_order(tree, sweep);
+    const SkipTest skip = make_skip_test(sweep, *margin);
+    TreeHits hits;
+    search_nearest_first(tree, sweep, skip, NO_ORDER, hits);
+    Trace trace = hits.trace();
+    const std::uint32_t holding = hits.all_solid_order;
+    if (holding == NO_ORDER) return trace;
+    // Some piece holds the sweep all along: the trace stops at 0 there, and
+    // keeps the normal it had unless entries behind the start follow. Without
+    // those, the normal is that of an entry exactly at the start ordered
+    // before the holding piece, or else the earliest entry ordered before it,
+    // which only a search of those pieces can tell when the best entry found
+    // is ordered after it or an entry at the start stopped the skipping short.
+    trace.start_solid = true;
+    trace.all_solid = true;
+    trace.fraction = 0.0f;
+    if (hits.entered_behind || hits.at_start_order < holding) return trace;
+    if (hits.at_start_order != NO_ORDER || (hits.ahead_order != NO_ORDER && hits.ahead_order > holding)) {
+        TreeHits before;
+        search_nearest_first(tree, sweep, skip, holding, before);
+        trace.normal = before.ahead_order != NO_ORDER ? before.ahead.normal : Vec3(0.0f);
+    }
+    return trace;
 }
 
 void clip_all_pieces(const ModelShape& shape, Vec3 start, Vec3 end, Vec3 half, Trace& trace) {
     for (const CollisionPiece& piece : shape.active_pieces()) trace_brush_planes(piece.planes, start, end, half, trace);
 }
 
-bool inside_liquid_brush(const LiquidBrush& brush, Vec3 p) {
+bool inside_convex(const Bounds& bounds, std::span<const Plane> planes, Vec3 p) {
     for (int k = 0; k < 3; ++k)
-        if (!(p[k] >= brush.bounds.mins[k] && p[k] <= brush.bounds.maxs[k])) return false;
-    for (const Plane& plane : brush.planes)
-        if (!(dot3(plane.normal, p) <= plane.distance)) return false;
-    return true;
-}
-
-bool inside_piece(const CollisionPiece& piece, Vec3 p) {
-    for (int k = 0; k < 3; ++k)
-        if (!(p[k] >= piece.bounds.mins[k] && p[k] <= piece.bounds.maxs[k])) return false;
-    for (const Plane& plane : piece.planes)
+        if (!(p[k] >= bounds.mins[k] && p[k] <= bounds.maxs[k])) return false;
+    for (const Plane& plane : planes)
         if (!(dot3(plane.normal, p) <= plane.distance)) return false;
     return true;
 }
@@ -67,9 +269,8 @@ LiquidKind liquid_kind_of(std::uint32_t contents) {
 }
 
 Trace trace_world_brushes(const CollisionWorld& world, Vec3 start, Vec3 end, Vec3 half_extents) {
-    Trace trace;
     const Sweep sweep = make_sweep(start, end, half_extents);
-    if (world.tree) walk_piece_tree(world, *world.tree, sweep, trace);
+    Trace trace = world.tree ? trace_piece_tree(world.tree, sweep) : Trace{};
     for (const ModelShape& shape : world.extra_shapes) clip_all_pieces(shape, start, end, half_extents, trace);
     return trace;
 }
@@ -143,10 +344,10 @@ std::optional<Vec3> free_stuck_actor_box(const CollisionWorld& world, Vec3 feet)
 std::uint32_t point_contents(const CollisionWorld& world, Vec3 p) {
     std::uint32_t contents = 0;
     for (const LiquidBrush& brush : world.liquid_brushes)
-        if (inside_liquid_brush(brush, p)) contents |= brush.contents;
+        if (inside_convex(brush.bounds, brush.planes, p)) contents |= brush.contents;
     for (const LiquidVolume& volume : world.liquid_volumes)
         for (const CollisionPiece& piece : volume.shape.active_pieces())
-            if (inside_piece(piece, p)) {
+            if (inside_convex(piece.bounds, piece.planes, p)) {
                 contents |= volume.contents & LIQUID_CONTENTS;
                 break;
             }

@@ -3,6 +3,7 @@
 // while the game runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -47,17 +48,99 @@ struct EntityBox {
     Vec3 half_extents = Vec3(0.0f);
 };
 
-// A leaf holds piece indices; a split owns two children.
-struct PieceNode {
+inline constexpr std::size_t PIECE_LEAF_SIZE = 8;
+
+// One node of the partition: the root first, a split's two children side by side.
+struct PieceTreeNode {
+    Bounds bounds;
+    std::uint32_t first = 0;  // a split's first child (the second follows it); a leaf's first order
+    std::uint16_t count = 0;  // a leaf's pieces; 0 for a split
+};
+
+// A piece as the walks read it: its bounds, its run of the tree's planes, and
+// its place in the partition's order.
+struct PieceSlot {
+    Bounds bounds;
+    std::uint32_t first_plane = 0;
+    std::uint32_t plane_end = 0;
+    std::uint32_t order = 0;
+};
+
+// A node of the search tree: up to four children side by side, each a node or
+// one piece, their bounds laid out axis by axis so that one pass tests all four.
+struct alignas(64) SearchNode {
+    std::array<std::array<float, 4>, 3> mins{};  // [axis][child]
+    std::array<std::array<float, 4>, 3> maxs{};
+    std::array<std::uint32_t, 4> child{};  // a node's index, or a piece's slot
+    std::uint8_t children = 0;
+    std::uint8_t piece_bits = 0;  // bit c set: child c is a piece
+};
+
+class PieceTree;
+struct PieceNodeView;
+struct PieceNodeArrow;
+
+// Names one node of the partition; `->` reads it as a view built on the spot.
+class PieceNodeRef {
+public:
+    PieceNodeRef() = default;
+    PieceNodeRef(const PieceTree& tree, std::uint32_t node) : tree_(&tree), node_(node) {}
+    explicit operator bool() const { return tree_ != nullptr; }
+    PieceNodeView operator*() const;
+    PieceNodeArrow operator->() const;
+
+private:
+    const PieceTree* tree_ = nullptr;
+    std::uint32_t node_ = 0;
+};
+
+// A node of the partition as its inspectors see it: a leaf lists its pieces'
+// indices in the world's pieces; a split has two children.
+struct PieceNodeView {
     Bounds bounds;
     std::vector<std::uint32_t> leaf;
-    std::unique_ptr<PieceNode> first;
-    std::unique_ptr<PieceNode> second;
+    PieceNodeRef first;
+    PieceNodeRef second;
 
     bool is_leaf() const { return !first; }
 };
 
-inline constexpr std::size_t PIECE_LEAF_SIZE = 8;
+struct PieceNodeArrow {
+    PieceNodeView view;
+    const PieceNodeView* operator->() const { return &view; }
+};
+
+// The world's pieces in two flattened trees.
+// - The partition halves them along the longest axis of their bounds until at
+//   most PIECE_LEAF_SIZE remain. Walking it first child first gives every
+//   piece its order, which decides between pieces met at the same point.
+// - The search tree splits where the boxes' surface areas weigh least, so a
+//   long beam or a floor does not widen the boxes of the small pieces around
+//   it, down to single pieces, and joins the splits two levels at a time
+//   into nodes of four. The pieces are copied into slots in search order,
+//   their planes into one array.
+class PieceTree {
+public:
+    std::vector<PieceTreeNode> nodes;         // the partition
+    std::vector<std::uint32_t> order_pieces;  // each order's index in the world's pieces
+    std::vector<std::uint32_t> order_slots;   // each order's slot
+    std::vector<SearchNode> search_nodes;     // the root first
+    std::vector<PieceSlot> slots;
+    std::vector<Plane> planes;
+    // How far beyond its bounds (in world units, besides 1 % of the swept
+    // box's summed half extents) the planes of some piece reach once moved out
+    // by a box: a piece closed on one axis by a slightly leaning plane reaches
+    // a little past its bounds. Infinite when a piece is not closed on its axes.
+    float reach_past_bounds = 0.0f;
+
+    bool has_value() const { return !nodes.empty(); }
+    explicit operator bool() const { return has_value(); }
+    PieceNodeRef root() const { return nodes.empty() ? PieceNodeRef() : PieceNodeRef(*this, 0); }
+    PieceNodeArrow operator->() const;  // the root's view; the tree must not be empty
+    std::span<const Plane> planes_of(const PieceSlot& slot) const {
+        return std::span<const Plane>(planes).subspan(slot.first_plane, slot.plane_end - slot.first_plane);
+    }
+};
 
 struct CollisionWorld {
     MovementEntities movement;
@@ -68,7 +151,7 @@ struct CollisionWorld {
     std::vector<LiquidBrush> liquid_brushes;
     std::vector<LiquidVolume> liquid_volumes;
     std::vector<CollisionPiece> pieces;
-    std::optional<PieceNode> tree;
+    PieceTree tree;
     std::uint32_t brush_piece_count = 0;
     std::uint32_t patch_piece_count = 0;
     Bounds bounds;
@@ -83,7 +166,7 @@ struct BoxCorners {
 };
 CollisionWorld build_box_world(std::span<const BoxCorners> boxes);
 
-PieceNode build_piece_tree(std::span<const CollisionPiece> pieces, std::vector<std::uint32_t> indices);
+PieceTree build_piece_tree(std::span<const CollisionPiece> pieces);
 
 void replace_model_shapes(CollisionWorld& world, std::vector<ModelShape> shapes);
 void replace_extra_shapes(CollisionWorld& world, std::vector<ModelShape> shapes);

@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "collision/box_trace.hpp"
 #include "collision_test_maps.hpp"
@@ -276,6 +280,207 @@ TEST(BoxTrace, NearestBoxHitLosesToTheWorld) {
     }
     CollisionWorld empty = build_box_world({});
     EXPECT_FALSE(find_nearest_box_hit({empty, {}}, s, e, Vec3(0)));
+}
+
+// What the world's pieces give a sweep when met one by one in the partition's
+// order, written the plain way: the definition the tree's search keeps, ties
+// included.
+Trace trace_in_partition_order(const CollisionWorld& world, Vec3 start, Vec3 end, Vec3 half) {
+    Trace trace;
+    if (!world.tree) return trace;
+    const Sweep sweep = make_sweep(start, end, half);
+    std::vector<PieceNodeRef> pending{world.tree.root()};
+    while (!pending.empty()) {
+        const PieceNodeView node = *pending.back();
+        pending.pop_back();
+        if (!sweep_touches_box(sweep, node.bounds)) continue;
+        if (!node.is_leaf()) {
+            pending.push_back(node.second);
+            pending.push_back(node.first);
+            continue;
+        }
+        for (std::uint32_t i : node.leaf) {
+            const CollisionPiece& piece = world.pieces[i];
+            if (sweep_touches_box(sweep, piece.bounds)) trace_brush_planes(piece.planes, start, end, half, trace);
+        }
+    }
+    return trace;
+}
+
+bool same_bits(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
+
+bool same_trace(const Trace& a, const Trace& b) {
+    return same_bits(a.fraction, b.fraction) && same_bits(a.normal.x, b.normal.x) &&
+           same_bits(a.normal.y, b.normal.y) && same_bits(a.normal.z, b.normal.z) && a.start_solid == b.start_solid &&
+           a.all_solid == b.all_solid;
+}
+
+struct Lcg {
+    std::uint32_t state = 2024;
+    std::uint32_t next() { return state = state * 1664525u + 1013904223u; }
+    float unit() { return static_cast<float>(next() >> 8) / 16777216.0f; }
+    float between(float a, float b) { return a + (b - a) * unit(); }
+    template <class T>
+    const T& pick(const std::vector<T>& from) { return from[next() % from.size()]; }
+};
+
+// Pieces made to meet sweeps at equal points and to overlap: floor tiles side
+// by side, faces on one grid, blocks inside blocks, a beam across everything,
+// and slabs leaning a little off an axis, whose planes reach past their bounds.
+// A piece open along an axis leaves the search no margin it could trust, so
+// every sweep takes the ordered walk.
+CollisionWorld crowded_world(bool with_open_piece) {
+    std::vector<CollisionPiece> pieces;
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 5; ++j)
+            pieces.push_back(box_piece(Vec3(i * 64.0f, j * 64.0f, -16), Vec3(i * 64.0f + 64, j * 64.0f + 64, 0)));
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j)
+            if ((i + j) % 2 == 0) {
+                const Vec3 corner(i * 80.0f, j * 80.0f, 0);
+                const float height = 32.0f + 16.0f * static_cast<float>(i);
+                pieces.push_back(box_piece(corner + Vec3(16, 16, 0), corner + Vec3(48, 48, height)));
+            }
+    pieces.push_back(box_piece(Vec3(96, 96, 0), Vec3(224, 224, 64)));
+    pieces.push_back(box_piece(Vec3(128, 128, 32), Vec3(160, 256, 96)));
+    pieces.push_back(box_piece(Vec3(112, 40, 8), Vec3(200, 120, 40)));
+    pieces.push_back(box_piece(Vec3(-32, 150, 100), Vec3(352, 158, 108)));
+    const float lean = 0.004f;
+    for (const Vec3& base : {Vec3(300, 0, 0), Vec3(0, 300, 0)}) {
+        const bool along_x = base.x > 0;
+        const Vec3 across = along_x ? Vec3(0, 1, 0) : Vec3(1, 0, 0);
+        const Vec3 up(0, 0, 1);
+        const Vec3 tilt = (along_x ? Vec3(1, 0, 0) : Vec3(0, 1, 0)) * lean;
+        const Vec3 a = base, b = base + across * 320.0f + tilt * 320.0f, c = base + up * 200.0f;
+        for (auto piece : {build_triangle_piece(a, b, c), build_triangle_piece(b, b + up * 200.0f, c)})
+            if (piece) pieces.push_back(std::move(*piece));
+    }
+    for (auto piece : {build_triangle_piece(Vec3(20, 260, 0), Vec3(120, 300, 40), Vec3(60, 330, 90)),
+                       build_triangle_piece(Vec3(250, 20, 60), Vec3(330, 90, 20), Vec3(260, 110, 120))})
+        if (piece) pieces.push_back(std::move(*piece));
+    // Pairs of blocks forming inner corners, met at once by a diagonal sweep
+    // through the -X face of one and the -Y face of the other (mirrored).
+    for (const Vec3& at : {Vec3(600, 0, 0), Vec3(900, 0, 0), Vec3(600, 500, 0), Vec3(900, 500, 0)}) {
+        const Vec3 m = at.x > 700 ? Vec3(-1, 1, 1) : Vec3(1);
+        const Vec3 n = at.y > 300 ? Vec3(1, -1, 1) : Vec3(1);
+        auto block = [&](Vec3 a, Vec3 b) {
+            const Vec3 p = at + a * m * n, q = at + b * m * n;
+            pieces.push_back(box_piece(glm::min(p, q), glm::max(p, q)));
+        };
+        block(Vec3(100, 0, 0), Vec3(200, 400, 100));  // faces -X (mirrored: +X) at 100
+        block(Vec3(-100, 100, 0), Vec3(200, 200, 100));  // faces -Y at 100
+    }
+    // A piece whose closing +X plane leans: it reaches 26.4 units past the
+    // bounds it gives (tight at its far end), beside one whose bounds are loose.
+    const Vec3 lean_normal = Vec3(1.0f, 0.0044f, 0.0f) / std::sqrt(1.0f + 0.0044f * 0.0044f);
+    pieces.push_back({{{lean_normal, dot3(lean_normal, Vec3(1300, 0, 0))},
+                       {Vec3(-1, 0, 0), -1250},
+                       {Vec3(0, 1, 0), 6000},
+                       {Vec3(0, -1, 0), 0},
+                       {Vec3(0, 0, 1), 100},
+                       {Vec3(0, 0, -1), 0}},
+                      {Vec3(1250, 0, 0), Vec3(1273.6f, 6000, 100)}});
+    CollisionPiece loose = box_piece(Vec3(1260, 5, 40), Vec3(1290, 15, 60));
+    loose.bounds.maxs.x = 1350;
+    pieces.push_back(std::move(loose));
+    if (with_open_piece) {
+        std::vector<Plane> open = test::box_planes(Vec3(2000, 0, 0), Vec3(2100, 100, 100));
+        open.erase(open.begin());
+        pieces.push_back({std::move(open), {Vec3(2000, 0, 0), Vec3(2100, 100, 100)}});
+    }
+    CollisionWorld world;
+    world.pieces = std::move(pieces);
+    world.tree = build_piece_tree(world.pieces);
+    return world;
+}
+
+TEST(BoxTrace, TreeSearchKeepsThePartitionOrderResult) {
+    const std::vector<Vec3> halves{Vec3(0), Vec3(1), Vec3(15, 15, 28), Vec3(40, 8, 3)};
+    // Offsets that leave a box exactly at, within and beyond the trace epsilon of a grid face.
+    const std::vector<float> rests{0.0f, TRACE_EPSILON, TRACE_EPSILON / 2, -TRACE_EPSILON / 2, 2 * TRACE_EPSILON};
+    const std::vector<Vec3> grid_moves{Vec3(64, 0, 0),  Vec3(0, -64, 0),  Vec3(0, 0, -64), Vec3(48, 48, 0),
+                                       Vec3(-48, 0, -48), Vec3(32, 32, -32), Vec3(0, 0, 0),  Vec3(8, -8, 0)};
+    auto snap = [&](Lcg& r, float from, float to) { return std::round(r.between(from, to) / 8.0f) * 8.0f; };
+    struct Sweep3 {
+        Vec3 start, end, half;
+    };
+    struct Family {
+        std::string what;
+        std::function<Sweep3(Lcg&)> make;
+    };
+    const Family families[] = {
+        {"anywhere",
+         [&](Lcg& r) {
+             const Vec3 s(r.between(-40, 360), r.between(-40, 360), r.between(-30, 220));
+             const Vec3 d(r.between(-200, 200), r.between(-200, 200), r.between(-120, 120));
+             return Sweep3{s, s + d, r.pick(halves)};
+         }},
+        {"from grid faces along axes and diagonals",
+         [&](Lcg& r) {
+             const Vec3 h = r.pick(halves);
+             const Vec3 s = Vec3(snap(r, -16, 336), snap(r, -16, 336), snap(r, 0, 128)) + h +
+                            Vec3(r.pick(rests), r.pick(rests), r.pick(rests));
+             return Sweep3{s, s + r.pick(grid_moves), h};
+         }},
+        {"resting on the floor tiles",
+         [&](Lcg& r) {
+             const Vec3 h = r.pick(halves);
+             const Vec3 s(snap(r, 0, 320), snap(r, 0, 320), h.z + r.pick(rests));
+             return Sweep3{s, s + Vec3(r.between(-80, 80), r.between(-80, 80), r.between(-40, 8)), h};
+         }},
+        {"in place",
+         [&](Lcg& r) {
+             const Vec3 s(r.between(-40, 360), r.between(-40, 360), r.between(-30, 220));
+             return Sweep3{s, s, r.pick(halves)};
+         }},
+        {"diagonally into the inner corners",
+         [&](Lcg& r) {
+             const Vec3 h = r.pick(halves);
+             const Vec3 at(r.next() % 2 ? 600 : 900, r.next() % 2 ? 0 : 500, 0);
+             const Vec3 m(at.x > 700 ? -1 : 1, at.y > 300 ? -1 : 1, 1);
+             const float back = r.between(0, 60), on = r.between(1, 90);
+             const Vec3 s = at + Vec3(100 - back, 100 - back, 0) * m - Vec3(h.x, h.y, 0) * m +
+                            Vec3(0, 0, r.between(0, 100));
+             return Sweep3{s, s + Vec3(back + on, back + on, 0) * m, h};
+         }},
+        {"across the leaning piece",
+         [&](Lcg& r) {
+             const Vec3 s(r.between(1280, 1500), r.between(0, 40), r.between(30, 70));
+             return Sweep3{s, Vec3(r.between(1200, 1320), s.y, s.z), r.pick(halves)};
+         }},
+        {"short moves inside the stacked blocks",
+         [&](Lcg& r) {
+             const Vec3 s(r.between(90, 240), r.between(30, 260), r.between(0, 100));
+             return Sweep3{s, s + Vec3(r.between(-40, 40), r.between(-40, 40), r.between(-40, 40)), r.pick(halves)};
+         }},
+    };
+    for (const bool open : {false, true}) {
+        const CollisionWorld world = crowded_world(open);
+        EXPECT_EQ(std::isinf(world.tree.reach_past_bounds), open);
+        for (const Family& family : families) {
+            Lcg rng;
+            for (int i = 0; i < 4000; ++i) {
+                const Sweep3 c = family.make(rng);
+                const Trace expected = trace_in_partition_order(world, c.start, c.end, c.half);
+                const Trace t = trace_world_brushes(world, c.start, c.end, c.half);
+                ASSERT_TRUE(same_trace(t, expected))
+                    << (open ? "open world: " : "") << family.what << " #" << i << "\n from "
+                    << vec3_text(c.start) << " to " << vec3_text(c.end) << " half " << vec3_text(c.half)
+                    << "\n got      " << trace_text(t) << "\n expected " << trace_text(expected);
+            }
+        }
+
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float inf = std::numeric_limits<float>::infinity();
+        const Sweep3 odd[] = {
+            {Vec3(nan, 10, 10), Vec3(100, 10, 10), Vec3(1)},  {Vec3(10, 10, 10), Vec3(inf, 10, 10), Vec3(1)},
+            {Vec3(10, 10, 10), Vec3(100, 10, 10), Vec3(inf)}, {Vec3(-inf, 100, 20), Vec3(100, 100, 20), Vec3(15)},
+        };
+        for (const Sweep3& c : odd)
+            EXPECT_TRUE(same_trace(trace_world_brushes(world, c.start, c.end, c.half),
+                                   trace_in_partition_order(world, c.start, c.end, c.half)))
+                << vec3_text(c.start) << " to " << vec3_text(c.end) << " half " << vec3_text(c.half);
+    }
 }
 
 }  // namespace

@@ -37,60 +37,6 @@ Sweep make_sweep(Vec3 start, Vec3 end, Vec3 half_extents) {
     return s;
 }
 
-bool sweep_touches_box(const Sweep& s, const Bounds& box) {
-    for (int k = 0; k < 3; ++k)
-        if (!(box.mins[k] <= s.hi[k] && box.maxs[k] >= s.lo[k])) return false;
-    float tmin = 0.0f, tmax = 1.0f;
-    for (int k = 0; k < 3; ++k) {
-        if (s.inverse[k] == 0.0f) continue;
-        const float t0 = (box.mins[k] - s.grown[k] - s.start[k]) * s.inverse[k];
-        const float t1 = (box.maxs[k] + s.grown[k] - s.start[k]) * s.inverse[k];
-        tmin = std::max(tmin, std::min(t0, t1));
-        tmax = std::min(tmax, std::max(t0, t1));
-        if (tmin > tmax) return false;
-    }
-    return true;
-}
-
-void trace_brush_planes(std::span<const Plane> planes, Vec3 start, Vec3 end, Vec3 h, Trace& trace) {
-    float enter = -std::numeric_limits<float>::infinity();
-    float leave = 1.0f;
-    bool start_out = false, get_out = false;
-    Vec3 hit_normal(0.0f);
-    for (const Plane& p : planes) {
-        const Vec3 n = p.normal;
-        const float offset = std::fabs(n.x) * h.x + std::fabs(n.y) * h.y + std::fabs(n.z) * h.z;
-        const float d1 = dot3(n, start) - (p.distance + offset);
-        const float d2 = dot3(n, end) - (p.distance + offset);
-        if (d1 >= 0.0f && d2 >= d1) return;
-        if (d1 >= 0.0f) start_out = true;
-        if (d2 >= 0.0f) get_out = true;
-        if (d1 < 0.0f && d2 < 0.0f) continue;
-        if (d1 > d2) {
-            const float f = (d1 - TRACE_EPSILON) / (d1 - d2);
-            if (f > enter) {
-                enter = f;
-                hit_normal = n;
-            }
-        } else if (d1 < d2) {
-            leave = std::min(leave, (d1 + TRACE_EPSILON) / (d1 - d2));
-        }
-        if (enter > leave) return;
-    }
-    if (!start_out) {
-        trace.start_solid = true;
-        if (!get_out) {
-            trace.all_solid = true;
-            trace.fraction = 0.0f;
-        }
-        return;
-    }
-    if (enter < leave && std::isfinite(enter) && enter < trace.fraction) {
-        trace.fraction = std::max(enter, 0.0f);
-        trace.normal = hit_normal;
-    }
-}
-
 std::optional<CollisionPiece> build_triangle_piece(Vec3 p0, Vec3 p1, Vec3 p2) {
     const Vec3 n = cross3(p1 - p0, p2 - p0);
     const float n2 = dot3(n, n);

@@ -1,7 +1,10 @@
 #include "materials/material.hpp"
 
 #include <cmath>
+#include <span>
 #include <utility>
+
+#include <fmt/format.h>
 
 #include "assets/asset_pack.hpp"
 #include "assets/tokenizer.hpp"
@@ -446,6 +449,23 @@ Result<MaterialTable> parse_material_script(std::string_view text) {
     return Parser{}.run(text);
 }
 
+namespace {
+
+// A truncated script fails as unclosed; bytes that are no text at all must
+// not pass as a script that defines nothing. Text holds no control bytes but
+// white space and the old end-of-file mark.
+Result<void> check_script_text(std::span<const std::uint8_t> bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const std::uint8_t b = bytes[i];
+        const bool control = b < 0x20 || b == 0x7f;
+        const bool text = b == '\t' || b == '\n' || b == '\v' || b == '\f' || b == '\r' || b == 0x1a;
+        if (control && !text) return Error(fmt::format("Not a text file: control byte 0x{:02x} at offset {}", b, i));
+    }
+    return ok();
+}
+
+}  // namespace
+
 Result<MaterialTable> load_material_scripts(AssetPack& pack) {
     std::vector<std::string> names;
     for (const auto& [name, entry] : pack.index)
@@ -453,6 +473,7 @@ Result<MaterialTable> load_material_scripts(AssetPack& pack) {
     MaterialTable table;
     for (const auto& name : names) {
         auto bytes = TRY(read_asset_bytes(pack, name));
+        TRY(check_script_text(bytes).context("Material file " + name));
         const std::string text = decode_utf8_lossy(std::span<const std::uint8_t>(bytes));
         auto file = parse_material_script(text);
         if (!file) return std::move(file).error().context("Material file " + name);

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "hostile_runs.hpp"
 #include "zip_builder.hpp"
 
 namespace orr {
@@ -27,17 +27,6 @@ namespace fs = std::filesystem;
 // run that refuses it needs.
 constexpr std::uint64_t ADDRESS_SPACE = std::uint64_t{512} << 20;
 constexpr std::chrono::seconds TIME_LIMIT{30};
-
-struct HostileCase {
-    const char* what;
-    std::function<void(const fs::path& cwd)> prepare;
-    std::vector<std::string> args;
-    test::Stream out = test::Stream::Captured;
-    test::Stream err = test::Stream::Captured;
-    int status;
-    std::string expected_err;
-    std::string expected_out;
-};
 
 void copy_demo(const fs::path& cwd, const std::string& folder) {
     fs::create_directories(cwd / folder);
@@ -84,35 +73,12 @@ const std::string NO_DATA_FOLDER = "Orrimond: No data folder: pass --data <base 
 
 class OrrimondHostile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        cwd_ = fs::temp_directory_path() / ("orr-hostile-" + std::to_string(::getpid()));
-        fs::remove_all(cwd_);
+    void run_cases(const std::vector<test::HostileCase>& cases) {
+        test::RunSetup setup;
+        setup.address_space_bytes = ADDRESS_SPACE;
+        setup.time_limit = TIME_LIMIT;
+        test::run_hostile_cases(cases, fs::temp_directory_path() / ("orr-hostile-" + std::to_string(::getpid())), setup);
     }
-    void TearDown() override { fs::remove_all(cwd_); }
-
-    void run_cases(const std::vector<HostileCase>& cases) {
-        for (const HostileCase& c : cases) {
-            fs::remove_all(cwd_);
-            fs::create_directories(cwd_);
-            if (c.prepare) c.prepare(cwd_);
-            test::RunSetup setup;
-            setup.out = c.out;
-            setup.err = c.err;
-            setup.address_space_bytes = ADDRESS_SPACE;
-            setup.time_limit = TIME_LIMIT;
-            const test::ProgramRun r = test::run_program(ORRIMOND_EXE, c.args, cwd_, setup);
-            EXPECT_FALSE(r.timed_out) << c.what;
-            EXPECT_EQ(r.signal, 0) << c.what;
-            EXPECT_EQ(r.status, c.status) << c.what;
-            if (c.err == test::Stream::Captured) {
-                EXPECT_EQ(r.err, c.expected_err) << c.what;
-            }
-            if (c.out == test::Stream::Captured) {
-                EXPECT_EQ(r.out, c.expected_out) << c.what;
-            }
-        }
-    }
-    fs::path cwd_;
 };
 
 TEST_F(OrrimondHostile, OutputThatCannotBeWrittenEndsWithStatusOne) {
@@ -126,6 +92,10 @@ TEST_F(OrrimondHostile, OutputThatCannotBeWrittenEndsWithStatusOne) {
         {"an option error to a full device", {}, {"--bogus"}, Stream::Captured, Stream::Full, 1, "", ""},
         {"an option error to a closed stream", {}, {"--bogus"}, Stream::Captured, Stream::Closed, 1, "", ""},
         {"both streams closed", {}, list, Stream::Closed, Stream::Closed, 1, "", ""},
+        {"a map report to a full device", {}, {"--data", DEMO, "--inspect", "--map", "demo"}, Stream::Full,
+         Stream::Captured, 1, NOT_WRITTEN},
+        {"a pack validation to a full device", {}, {"--data", DEMO, "--validate-all"}, Stream::Full, Stream::Captured,
+         1, NOT_WRITTEN},
         // A later file must not take the closed stream's place: the listing
         // opens the archive after the stream was found closed.
         {"list with standard error closed", {}, list, Stream::Captured, Stream::Closed, 0, "", "demo\n"},
@@ -227,20 +197,19 @@ TEST_F(OrrimondHostile, BadCapturePathsAreRefusedBeforeAnyFrame) {
     const auto blocker = [](const fs::path& cwd) { std::ofstream(cwd / "blocker") << "a file, not a folder"; };
     run_cases({
         {"an extension without an encoder", {}, capture("new/shot.bmp"), Stream::Captured, Stream::Captured, 1,
-         "Orrimond: No image encoder for the extension .bmp: new/shot.bmp\n"},
+         "Orrimond: No image encoder for the extension .bmp: new/shot.bmp\n", "", "", "new"},
         {"no extension", {}, capture("new/shot"), Stream::Captured, Stream::Captured, 1,
-         "Orrimond: No image format for a path without an extension: new/shot\n"},
+         "Orrimond: No image format for a path without an extension: new/shot\n", "", "", "new"},
         {"a path that climbs out", {}, capture("new/../../shot.png"), Stream::Captured, Stream::Captured, 1,
          "Orrimond: Capture path leaves its folder: new/../../shot.png\n"},
         {"a file in place of the folder", blocker, capture("blocker/new/shot.png"), Stream::Captured, Stream::Captured,
-         1, "Orrimond: Cannot write blocker/new/shot.png: blocker is not a folder\n"},
+         1, "Orrimond: Cannot write blocker/new/shot.png: blocker is not a folder\n", "", "", "blocker/new"},
         {"a folder in place of the file", [](const fs::path& cwd) { fs::create_directories(cwd / "shot.png"); },
          capture("shot.png"), Stream::Captured, Stream::Captured, 1, "Orrimond: Cannot write shot.png: Is a directory\n"},
         {"a folder that takes no files", {}, capture("/sys/orr-shot.png"), Stream::Captured, Stream::Captured, 1,
          "Orrimond: Cannot write /sys/orr-shot.png: Permission denied\n"},
     });
-    // The refused runs created no folder.
-    EXPECT_FALSE(fs::exists(cwd_ / "new"));
+
 }
 
 }  // namespace

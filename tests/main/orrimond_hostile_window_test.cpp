@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.hpp"
+#include "hostile_runs.hpp"
 
 namespace orr {
 namespace {
@@ -27,17 +27,6 @@ namespace fs = std::filesystem;
 // fit.
 constexpr std::uint64_t ADDRESS_SPACE = std::uint64_t{2} << 30;
 constexpr std::chrono::seconds TIME_LIMIT{120};
-
-struct WindowCase {
-    const char* what;
-    std::function<void(const fs::path& cwd)> prepare;
-    std::vector<std::string> args;
-    test::Stream out;
-    test::Stream err;
-    int status;
-    std::string expected_err;  // exact, when standard error is captured
-    std::string capture;       // a file the run must have written
-};
 
 void preferences_fifo(const fs::path& cwd) {
     fs::create_directories(cwd / "settings");
@@ -70,50 +59,36 @@ TEST(OrrimondHostileWindow, SessionRunsEndCleanlyAndSayWhatWentWrong) {
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     };
-    const std::vector<WindowCase> cases = {
+    // The session prints its own progress lines: standard output is not compared.
+    const auto none = std::nullopt;
+    const std::string png = "shots/out.png";
+    const std::vector<test::HostileCase> cases = {
         {"preferences that are a FIFO", preferences_fifo, session({}), Stream::Captured, Stream::Captured, 0,
-         UNUSED + "Cannot read settings/preferences.json: not a regular file\n", ""},
+         UNUSED + "Cannot read settings/preferences.json: not a regular file\n", none},
         {"preferences of 4 GiB", preferences_huge, session({}), Stream::Captured, Stream::Captured, 0,
-         UNUSED + "Cannot read settings/preferences.json: larger than 1048576 bytes\n", ""},
+         UNUSED + "Cannot read settings/preferences.json: larger than 1048576 bytes\n", none},
         {"preferences that are an endless device", preferences_endless, session({}), Stream::Captured,
-         Stream::Captured, 0, UNUSED + "Cannot read settings/preferences.json: not a regular file\n", ""},
+         Stream::Captured, 0, UNUSED + "Cannot read settings/preferences.json: not a regular file\n", none},
         {"preferences with one value out of range", preferences_invalid, session({}), Stream::Captured,
-         Stream::Captured, 0, UNUSED + "settings/preferences.json: \"pad_deadzone\": Invalid controller deadzone\n", ""},
+         Stream::Captured, 0, UNUSED + "settings/preferences.json: \"pad_deadzone\": Invalid controller deadzone\n",
+         none},
         {"an entrance the map does not have", {}, session({"--entry", "nosuch"}), Stream::Captured, Stream::Captured,
-         1, "Viewer failed: Unknown entrance 'nosuch' in map 'demo'\n", ""},
-        {"a capture with standard output full", {}, session({"--capture", "shots/out.png"}), Stream::Full,
-         Stream::Captured, 1, LOST, "shots/out.png"},
-        {"a capture with standard output closed", {}, session({"--capture", "shots/out.png"}), Stream::Closed,
-         Stream::Captured, 1, "Orrimond: Cannot write to standard output: Bad file descriptor\n", "shots/out.png"},
-        {"a capture with both streams full", {}, session({"--capture", "shots/out.png"}), Stream::Full, Stream::Full,
-         1, "", "shots/out.png"},
+         1, "Viewer failed: Unknown entrance 'nosuch' in map 'demo'\n", none},
+        {"a capture with standard output full", {}, session({"--capture", png}), Stream::Full, Stream::Captured, 1,
+         LOST, none, png},
+        {"a capture with standard output closed", {}, session({"--capture", png}), Stream::Closed, Stream::Captured, 1,
+         "Orrimond: Cannot write to standard output: Bad file descriptor\n", none, png},
+        {"a capture with both streams full", {}, session({"--capture", png}), Stream::Full, Stream::Full, 1, "", none,
+         png},
         {"a failure with standard error full", {}, session({"--entry", "nosuch"}), Stream::Captured, Stream::Full, 1,
-         "", ""},
+         "", none},
     };
-    const fs::path cwd = fs::temp_directory_path() / ("orr-hostile-window-" + std::to_string(::getpid()));
-    for (const WindowCase& c : cases) {
-        fs::remove_all(cwd);
-        fs::create_directories(cwd);
-        if (c.prepare) c.prepare(cwd);
-        test::RunSetup setup;
-        setup.env = {"ORRIMOND_SETTINGS_DIR=settings", "LP_NUM_THREADS=2"};
-        setup.out = c.out;
-        setup.err = c.err;
-        setup.address_space_bytes = ADDRESS_SPACE;
-        setup.time_limit = TIME_LIMIT;
-        const test::ProgramRun r = test::run_program(ORRIMOND_EXE, c.args, cwd, setup);
-        EXPECT_FALSE(r.timed_out) << c.what;
-        EXPECT_EQ(r.signal, 0) << c.what;
-        EXPECT_EQ(r.status, c.status) << c.what << ": " << r.err;
-        if (c.err == Stream::Captured) {
-            EXPECT_EQ(r.err, c.expected_err) << c.what;
-        }
-        if (!c.capture.empty()) {
-            const std::string png = test::slurp(cwd / c.capture);
-            EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << c.what;
-        }
-    }
-    fs::remove_all(cwd);
+    test::RunSetup setup;
+    setup.env = {"ORRIMOND_SETTINGS_DIR=settings", "LP_NUM_THREADS=2"};
+    setup.address_space_bytes = ADDRESS_SPACE;
+    setup.time_limit = TIME_LIMIT;
+    test::run_hostile_cases(cases, fs::temp_directory_path() / ("orr-hostile-window-" + std::to_string(::getpid())),
+                            setup);
 }
 
 }  // namespace

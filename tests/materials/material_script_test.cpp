@@ -285,11 +285,35 @@ TEST(MaterialScripts, LaterFileWinsAndErrorsNameTheFile) {
         EXPECT_EQ(table->at("m").stages[0].textures[0], "from_b");
         EXPECT_TRUE(table->contains("only_a"));
     }
-    {
-        test::TestPack pack({{"scripts/bad.shader", test::bytes_of("m { {")}});
+}
+
+TEST(MaterialScripts, HalfAScriptAndBytesThatAreNoTextBothFailNamingTheFile) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string error;  // empty: loads
+    };
+    const Case cases[] = {
+        {"half a script", "m { {", "Material file scripts/bad.shader: Unclosed material"},
+        {"random bytes without braces", std::string("\x8f\x03q\xe1\x00\x7f z", 8),
+         "Material file scripts/bad.shader: Not a text file: control byte 0x03 at offset 1"},
+        {"a NUL in a whole script", std::string("m { { map a } }\0", 16),
+         "Material file scripts/bad.shader: Not a text file: control byte 0x00 at offset 15"},
+        {"a delete byte", "m { { map a } }\x7f", "Material file scripts/bad.shader: Not a text file: control byte 0x7f at offset 15"},
+        // White space, the old end-of-file mark and stray high bytes are text.
+        {"text with every kind of white space", "m\t{\v{\f map a\r\n} }\x1a", ""},
+        {"a Latin-1 comment", "// caf\xe9\nm { { map a } }", ""},
+    };
+    for (const Case& c : cases) {
+        test::TestPack pack({{"scripts/bad.shader", test::bytes_of(c.bytes)}});
         auto table = load_material_scripts(pack.pack());
-        ASSERT_FALSE(table);
-        EXPECT_EQ(table.error().full(), "Material file scripts/bad.shader: Unclosed material");
+        if (c.error.empty()) {
+            ASSERT_TRUE(table) << c.what << ": " << table.error().full();
+            EXPECT_EQ(table->at("m").stages.size(), 1u) << c.what;
+        } else {
+            ASSERT_FALSE(table) << c.what;
+            EXPECT_EQ(table.error().full(), c.error) << c.what;
+        }
     }
 }
 

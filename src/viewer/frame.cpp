@@ -259,8 +259,7 @@ void draw_scene(ViewerState& s) {
     // Reported once per visit, not once per frame.
     for (const Result<void>& pass : passes) {
         if (pass || s.session_world->draw_failure_reported) continue;
-        fmt::print(stderr, "Drawing failed: {:#}\n", pass.error());
-        std::fflush(stderr);
+        report_line(StdStream::Err, fmt::format("Drawing failed: {:#}\n", pass.error()));
         s.session_world->draw_failure_reported = true;
     }
     gpu.flush();

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "assets/asset_pack.hpp"
-#include "bsp/bsp_plane.hpp"
 #include "bsp/entity_text.hpp"
 #include "core/error.hpp"
 #include "core/math.hpp"
+#include "visibility/bsp_plane.hpp"
 #include "visibility/visibility.hpp"
 
 namespace orr {

@@ -1,57 +1,24 @@
-// How an entity's "origin", "angles" and "angle" become a placement, the
-// named-placement closures of the level modules, and the movement entities
-// (jump pads, accelerators, ropes) bound to inline models.
+// How an entity's "origin", "angles" and "angle" become a placement, and the
+// named-placement closures of the level modules.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
-#include "collision/model_shape/model_shape.hpp"
 #include "core/math.hpp"
 
 namespace orr {
 
-// A push volume: `vector` is its direction and `speed` its strength; an aimed
-// push launches, an accelerator pushes, and an accelerator with a negative
-// strength is a steam volume.
-struct PushEntity {
-    ModelShape shape;
-    std::uint64_t entity = 0;
-    Vec3 origin = Vec3(0.0f);
-    Vec3 vector = Vec3(0.0f);  // launch velocity when aimed, else a unit direction
-    float speed = 1000.0f;
-    bool active = true;
-    bool aimed = false;
-    bool accelerate = false;
-};
-
-// A rope record: `entity` is its identity, `top` its anchor and `flag` whether it is attached.
-struct RopeEntity {
-    std::uint64_t entity = 0;
-    std::uint32_t model = 0;
-    Vec3 origin = Vec3(0.0f);
-    Vec3 top = Vec3(0.0f);
-    float length = 0.0f;
-    bool flag = true;
-};
-
-// The unnamed lists belong to the collision world; this reader leaves them
-// empty. `flag` detaches every rope; it starts false.
-struct MovementEntities {
-    std::vector<PushEntity> unused_first;
-    std::vector<PushEntity> pushes;
-    std::vector<RopeEntity> unused_second;
-    std::vector<RopeEntity> ropes;
-    bool flag = false;
-};
-
+// The "origin" vector; absent or not parsing counts as the zero vector.
+Vec3 entity_origin_or_zero(const MapEntity& entity);
 Transform entity_placement(const MapEntity& entity);
 Transform entity_yaw_placement(const MapEntity& entity);
-
-Result<MovementEntities> read_movement_entities(const BspMap& map);
 
 struct NamedPlacement {
     std::string name;
@@ -62,15 +29,21 @@ struct VentPlacement {
     std::uint64_t entity = 0;
     Transform placement;
 };
-struct EffectEntity {
-    std::uint64_t entity = 0;
-    std::string name;
-};
+
+// Walks the entities in order with their positions and keeps every item the
+// builder returns, in order.
+template <class Builder>
+auto collect_matching_entities(const BspMap& map, Builder&& build) {
+    using Item = typename std::invoke_result_t<Builder&, std::size_t, const MapEntity&>::value_type;
+    std::vector<Item> items;
+    for (std::size_t i = 0; i < map.entities.size(); ++i)
+        if (auto item = build(i, map.entities[i])) items.push_back(std::move(*item));
+    return items;
+}
 
 // Closures for collect_matching_entities: entity position and entity in, an item or nothing out.
 std::optional<NamedPlacement> named_yaw_placements(std::size_t position, const MapEntity& entity);
 std::optional<NamedPlacement> named_placements(std::size_t position, const MapEntity& entity);
 std::optional<VentPlacement> vent_placements(std::size_t position, const MapEntity& entity);
-std::optional<EffectEntity> qlair_effect_entities(std::size_t position, const MapEntity& entity);
 
 }  // namespace orr

@@ -24,4 +24,10 @@ inline std::optional<std::string_view> entity_value(const MapEntity& entity, std
     return std::string_view(found->second);
 }
 
+// Whether "model" names one of the map's inline models ("*" and a number).
+inline bool names_inline_model(const MapEntity& entity) {
+    auto model = entity_value(entity, "model");
+    return model && model->starts_with('*');
+}
+
 }  // namespace orr

@@ -100,4 +100,11 @@ std::optional<Vec3> parse_entity_vector(std::string_view value) {
     return Vec3(parts[0], parts[1], parts[2]);
 }
 
+float entity_float_or(const MapEntity& entity, std::string_view key, float fallback) {
+    auto value = entity_value(entity, key);
+    if (!value) return fallback;
+    auto number = parse_entity_float(*value);
+    return number && std::isfinite(*number) ? *number : fallback;
+}
+
 }  // namespace orr

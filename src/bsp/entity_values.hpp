@@ -4,6 +4,7 @@
 #include <optional>
 #include <string_view>
 
+#include "bsp/entity_text.hpp"
 #include "core/math.hpp"
 
 namespace orr {
@@ -18,5 +19,8 @@ std::optional<float> parse_entity_float(std::string_view text);
 
 // Exactly three finite numbers separated by Unicode white space.
 std::optional<Vec3> parse_entity_vector(std::string_view value);
+
+// The key's value as a 32-bit float when present, parsing and finite, else the default.
+float entity_float_or(const MapEntity& entity, std::string_view key, float fallback);
 
 }  // namespace orr

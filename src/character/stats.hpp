@@ -11,7 +11,7 @@
 
 #include "core/math.hpp"
 
-#include "menu/difficulty.hpp"
+#include "character/difficulty.hpp"
 
 namespace orr {
 

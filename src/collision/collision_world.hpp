@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
-#include "bsp/entity_placements.hpp"
+#include "collision/movement_entities.hpp"
 #include "collision/model_shape/model_shape.hpp"
 #include "core/error.hpp"
 

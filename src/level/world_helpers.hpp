@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "bsp/entity_placements.hpp"
+#include "collision/movement_entities.hpp"
 #include "collision/collision_world.hpp"
 
 namespace orr {

@@ -8,7 +8,7 @@
 #include <fmt/format.h>
 
 #include "bsp/bsp_map.hpp"
-#include "bsp/map_entity_queries.hpp"
+#include "level/spawn_points.hpp"
 #include "bsp/tessellation.hpp"
 #include "collision/collision_world.hpp"
 #include "core/float.hpp"

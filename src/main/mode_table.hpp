@@ -15,7 +15,7 @@
 #include "assets/asset_pack.hpp"
 #include "core/error.hpp"
 #include "main/launch_options.hpp"
-#include "menu/difficulty.hpp"
+#include "character/difficulty.hpp"
 
 namespace orr {
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bsp/entity_text.hpp"
+#include "render/map_rules.hpp"
 
 namespace orr {
 
@@ -25,17 +26,11 @@ using CampaignStartSpot = std::function<std::optional<std::string_view>(std::str
 struct LevelFilters {
     std::span<const LevelEntityFilter> modules;
     CampaignStartSpot campaign_start_spot;
+    // The loaded map's own rules, if its area or level gives any.
+    const MapRenderRules* map_rules = nullptr;
 };
 
 bool level_modules_accept_entity(std::string_view map, const MapEntity& entity, const LevelFilters& levels);
 bool draws_separately(std::string_view map, const MapEntity& entity, const LevelFilters& levels);
-
-bool is_theatre_picture(const MapEntity& entity);
-bool is_bleach_object(const MapEntity& entity);
-bool is_school2_set_piece(const MapEntity& entity);
-bool is_village_moving_object(const MapEntity& entity);
-bool is_fortress1_moving_object(const MapEntity& entity);
-bool is_fortress2_moving_object(const MapEntity& entity);
-bool is_potears3_object(const MapEntity& entity);
 
 }  // namespace orr

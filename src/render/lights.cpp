@@ -7,9 +7,22 @@
 
 #include "collision/box_trace.hpp"
 #include "core/float.hpp"
-#include "school/school_objects.hpp"
 
 namespace orr {
+
+namespace {
+
+constexpr float MAX_LIGHT_RADIUS = 8192.0f;
+
+bool finite3(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+}  // namespace
+
+void retain_valid_lights(std::vector<DynamicLight>& lights) {
+    std::erase_if(lights, [](const DynamicLight& l) {
+        return !finite3(l.position) || !finite3(l.colour) || !(l.radius > 0.0f) || !(l.radius <= MAX_LIGHT_RADIUS);
+    });
+}
 
 std::vector<DynamicLight> nearest_visible_lights(std::vector<DynamicLight> lights, Vec3 viewer,
                                                  const SightTrace& trace) {

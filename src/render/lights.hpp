@@ -17,6 +17,10 @@ namespace orr {
 inline constexpr std::size_t LIGHT_CANDIDATES = 32;
 inline constexpr float LIGHT_VISIBLE_FRACTION = 0.995f;
 
+// Keeps, in order, the lights with finite position and colour and a radius
+// above 0 and at most 8192.
+void retain_valid_lights(std::vector<DynamicLight>& lights);
+
 // The fraction of the straight way from the viewer to a point that is free.
 using SightTrace = std::function<float(Vec3 from, Vec3 to)>;
 

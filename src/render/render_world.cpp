@@ -38,15 +38,6 @@ Result<SharedTexture> make_texture(platform::Gpu& gpu, std::uint32_t w, std::uin
     return std::make_shared<const platform::Texture>(std::move(texture));
 }
 
-bool is_fortress_sky_slab(std::string_view map_name, std::uint64_t model, std::string_view shader, Vec3 mins,
-                          Vec3 maxs) {
-    if (map_name != "fortress1" || model != 0 || shader != "textures/common/black") return false;
-    const bool placed = mins.y >= 1600.0f && (maxs.x <= 2752.0f || (mins.x >= 3144.0f && maxs.x <= 6720.0f &&
-                                                                      mins.z >= 200.0f && maxs.z <= 1528.0f));
-    const float largest = std::max({maxs.x - mins.x, maxs.y - mins.y, maxs.z - mins.z});
-    return placed && largest >= 1000.0f;
-}
-
 void finalise(WorldBatch& b) {
     b.base_indices = b.indices;
     if (!b.animation && !b.vertices.empty()) {
@@ -187,6 +178,7 @@ const Material* find_material_loosely(const Material* found, const MaterialTable
 
 bool material_needs_own_batch(const Material& material) {
     if (material.translucent) return true;
+    // Only normal waves leave the positions alone, so only they can share a batch.
     for (const auto& d : material.deforms)
         if (!std::holds_alternative<deform::WaveNormal>(d)) return true;
     return !material.stages.empty() && material.stages.front().blend != BlendMode::Opaque;
@@ -217,7 +209,8 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     const SharedTexture white = TRY(make_texture(gpu, 1, 1, {255, 255, 255, 255}, platform::TextureFilter::Nearest));
 
     std::vector<std::uint64_t> separate = {0};
-    const LevelFilters levels{services.level_modules, services.campaign_start_spot};
+    const MapRenderRules* rules = find_map_rules(services.map_rules, map_name);
+    const LevelFilters levels{services.level_modules, services.campaign_start_spot, rules};
     for (const auto& entity : map.entities) {
         if (!draws_separately(map_name, entity, levels)) continue;
         if (auto model = entity.find("model"); model != entity.end())
@@ -227,8 +220,8 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     separate.erase(std::unique(separate.begin(), separate.end()), separate.end());
 
     std::vector<CameraPortal> portals =
-        TRY(build_camera_portals(pack, gpu, map_name, map, collision, materials, services.portals));
-    const std::optional<Vec3> sky_origin = TRY(find_sky_origin(pack, map_name, map));
+        TRY(build_camera_portals(pack, gpu, rules, map, collision, materials, services.portals));
+    const std::optional<Vec3> sky_origin = TRY(find_sky_origin(pack, map_name, map, rules));
     SkyPieceTable sky_pieces;
     if (services.load_sky_pieces) sky_pieces = TRY(services.load_sky_pieces(pack, map, map_name));
 
@@ -262,7 +255,7 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
                 maxs = glm::max(maxs, v.position);
             }
             bool own = false, sky = false, portal_sky = false;
-            if (is_fortress_sky_slab(map_name, m, shader.name, mins, maxs)) {
+            if (rules && rules->sky_slab && rules->sky_slab(m, shader.name, mins, maxs)) {
                 own = sky = portal_sky = true;
             } else if (material) {
                 portal_sky = material->portal_sky;
@@ -350,9 +343,9 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
                             environment.fog.volumes.size(), shortest_text(environment.distance_fog),
                             fallback_images.size()));
 
-    world.sky_rotation = sky_rotation_for_map(map_name);
+    world.sky_rotation = rules ? rules->sky_rotation : QUAT_IDENTITY;
     if (auto camera = sky_pieces.find("skycamera01"); camera != sky_pieces.end()) world.sky_camera_motion = camera->second;
-    if (map_name == "fortress1") {
+    if (rules && rules->black_sky_backdrop) {
         const std::uint8_t black[] = {0, 0, 0, 255};
         world.sky_backdrop = TRY(gpu.create_texture(1, 1, black, {platform::TextureFilter::Linear}));
     }

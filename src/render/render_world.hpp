@@ -26,6 +26,7 @@
 #include "render/camera_portal/camera_portal.hpp"
 #include "render/draw_stages.hpp"
 #include "render/effect_resources.hpp"
+#include "render/map_rules.hpp"
 #include "render/model_motion.hpp"
 #include "render/world_program.hpp"
 #include "render_fx/render_fx.hpp"
@@ -126,6 +127,8 @@ struct RenderWorldServices {
     PortalServices portals;
     std::span<const LevelEntityFilter> level_modules;
     CampaignStartSpot campaign_start_spot;
+    // The maps' own rules, filled by their areas and levels.
+    std::span<const MapRenderRules> map_rules;
 };
 
 struct RenderWorld {

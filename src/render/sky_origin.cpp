@@ -16,13 +16,6 @@ std::optional<Vec3> origin_of(const MapEntity& entity) {
     return parse_entity_vector(*origin);
 }
 
-// The maps whose sky origin is named inside one script function.
-std::optional<std::string_view> sky_function_of(std::string_view map) {
-    if (map == "hedge1" || map == "hedge3") return "main";
-    if (map == "grounds1") return "WorldInit";
-    return std::nullopt;
-}
-
 }  // namespace
 
 SkyOriginNames scan_sky_origin_names(std::string_view script) {
@@ -56,10 +49,11 @@ std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entit
     return out;
 }
 
-Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map) {
-    if (map_name == "keep") {
+Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map,
+                                            const MapRenderRules* rules) {
+    if (rules && rules->sky_origin_entity) {
         for (const auto& entity : map.entities)
-            if (entity_value(entity, "targetname") == std::optional<std::string_view>("black_sky")) return origin_of(entity);
+            if (entity_value(entity, "targetname") == rules->sky_origin_entity) return origin_of(entity);
         return std::optional<Vec3>();
     }
     SkyOriginNames names;
@@ -67,7 +61,7 @@ Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view ma
     if (pack.index.contains(script_name)) {
         auto bytes = TRY(read_asset_bytes(pack, script_name));
         const std::string script = decode_utf8_lossy(std::span<const std::uint8_t>(bytes));
-        if (auto function = sky_function_of(map_name)) {
+        if (const auto function = rules ? rules->sky_origin_function : std::nullopt) {
             std::optional<std::string> name;
             if (auto thread = extract_script_thread(script, *function)) name = find_thread_sky_origin_name(*thread);
             const MapEntity* sky = nullptr;
@@ -94,15 +88,8 @@ Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view ma
     const auto candidates = collect_sky_origin_candidates(map.entities, names);
     if (candidates.size() != 1) return std::optional<Vec3>();
     Vec3 origin = candidates.front();
-    if (map_name == "fortress1") origin += Vec3(0.0f, -64.0f, 40.0f);
-    else if (map_name == "fortress2") origin += Vec3(0.0f, -40.0f, 32.0f);
+    if (rules) origin += rules->sky_origin_offset;
     return std::optional<Vec3>(origin);
-}
-
-Quat sky_rotation_for_map(std::string_view map_name) {
-    if (map_name == "fortress1" || map_name == "fortress2")
-        return quat_xyzw(-0.24632376f, 0.17247777f, 0.7812392f, 0.54702955f);
-    return QUAT_IDENTITY;
 }
 
 }  // namespace orr

@@ -1,5 +1,5 @@
 // Where a map's sky area is seen from (the sky camera's origin), found in the
-// map's entities and its script, and the map's fixed sky rotation.
+// map's entities and its script.
 #pragma once
 
 #include <optional>
@@ -11,6 +11,7 @@
 #include "bsp/bsp_map.hpp"
 #include "core/error.hpp"
 #include "core/math.hpp"
+#include "render/map_rules.hpp"
 
 namespace orr {
 
@@ -18,10 +19,11 @@ struct AssetPack;
 
 using SkyOriginNames = std::set<std::string, std::less<>>;
 
-// Fails only when the map's script exists and cannot be read.
-Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map);
+// Fails only when the map's script exists and cannot be read. `rules` are the
+// map's own (none for most maps).
+Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view map_name, const BspMap& map,
+                                            const MapRenderRules* rules);
 std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entities, const SkyOriginNames& names);
-Quat sky_rotation_for_map(std::string_view map_name);
 // The general scan of a script's lines for "$name.rendereffects ... +skyorigin".
 SkyOriginNames scan_sky_origin_names(std::string_view script);
 

@@ -1,13 +1,11 @@
 #include "school/school_objects.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace orr {
 
 namespace {
-constexpr float MAX_LIGHT_RADIUS = 8192.0f;
 
 // The school's brush entities that its scripts move.
 constexpr std::string_view MOVING_OBJECTS[] = {
@@ -18,21 +16,43 @@ constexpr std::string_view MOVING_OBJECTS[] = {
     "observatory_lift_arm_right",
 };
 
-bool finite3(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+bool is_script_object(const MapEntity& entity) { return entity_value(entity, "classname") == "script_object"; }
+
+bool draws_separately(const MapEntity& entity) {
+    const SchoolPlatformKind kind = school_platform_kind(entity);
+    return kind != SchoolPlatformKind::None || is_school_moving_object(entity) || is_theatre_picture(entity);
+}
+
 }  // namespace
 
 bool is_school_moving_object(const MapEntity& entity) {
-    auto classname = entity.find("classname");
-    auto targetname = entity.find("targetname");
-    if (classname == entity.end() || classname->second != "script_object" || targetname == entity.end()) return false;
-    return std::find(std::begin(MOVING_OBJECTS), std::end(MOVING_OBJECTS), targetname->second) !=
-           std::end(MOVING_OBJECTS);
+    auto targetname = entity_value(entity, "targetname");
+    if (!is_script_object(entity) || !targetname) return false;
+    return std::find(std::begin(MOVING_OBJECTS), std::end(MOVING_OBJECTS), *targetname) != std::end(MOVING_OBJECTS);
 }
 
-void retain_valid_lights(std::vector<DynamicLight>& lights) {
-    std::erase_if(lights, [](const DynamicLight& l) {
-        return !finite3(l.position) || !finite3(l.colour) || !(l.radius > 0.0f) || !(l.radius <= MAX_LIGHT_RADIUS);
-    });
+SchoolPlatformKind school_platform_kind(const MapEntity& entity) {
+    if (!is_script_object(entity)) return SchoolPlatformKind::None;
+    auto name = entity_value(entity, "targetname");
+    if (!name) return SchoolPlatformKind::None;
+    auto numbered = [&](std::string_view prefix) {
+        return name->size() == prefix.size() + 1 && name->starts_with(prefix) && name->back() >= '1' &&
+               name->back() <= '8';
+    };
+    if (numbered("theatre_plat")) return SchoolPlatformKind::Theatre;
+    if (numbered("skip_plat")) return SchoolPlatformKind::Skip;
+    return SchoolPlatformKind::None;
+}
+
+bool is_theatre_picture(const MapEntity& entity) {
+    if (!is_script_object(entity)) return false;
+    auto name = entity_value(entity, "targetname");
+    return name && name->size() == 12 && name->starts_with("theatre_pic") && (*name)[11] >= '1' && (*name)[11] <= '4';
+}
+
+std::span<const MapRenderRules> school_render_rules() {
+    static const MapRenderRules RULES[] = {{.map = "skool1", .draws_separately = draws_separately}};
+    return RULES;
 }
 
 }  // namespace orr

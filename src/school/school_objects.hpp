@@ -1,18 +1,22 @@
-// The least of the school's services the renderer calls: which brush
-// entities of the school move on their own, and which lights are usable.
+// The school's (skool1) brush entities that its scripts move, its stage
+// platforms, and the rules it gives the renderer.
 #pragma once
 
-#include <vector>
+#include <span>
 
 #include "bsp/entity_text.hpp"
-#include "render_fx/render_fx.hpp"
+#include "render/map_rules.hpp"
 
 namespace orr {
 
-bool is_school_moving_object(const MapEntity& entity);
+enum class SchoolPlatformKind { None, Theatre, Skip };
 
-// Keeps, in order, the lights with finite position and colour and a radius
-// above 0 and at most 8192.
-void retain_valid_lights(std::vector<DynamicLight>& lights);
+bool is_school_moving_object(const MapEntity& entity);
+// "theatre_plat1".."8" and "skip_plat1".."8" script objects.
+SchoolPlatformKind school_platform_kind(const MapEntity& entity);
+// "theatre_pic1".."4" script objects.
+bool is_theatre_picture(const MapEntity& entity);
+
+std::span<const MapRenderRules> school_render_rules();
 
 }  // namespace orr

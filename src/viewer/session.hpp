@@ -6,7 +6,7 @@
 #include "assets/asset_pack.hpp"
 #include "core/error.hpp"
 #include "core/task.hpp"
-#include "main/launch_options.hpp"
+#include "viewer/launch_options.hpp"
 #include "viewer/frame_step.hpp"
 
 namespace orr {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "character/visit_vitals.hpp"
+#include "viewer/map_rules.hpp"
 
 namespace orr {
 
@@ -21,8 +22,10 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
                                          const SavedLevel* saved, const LaunchOptions&) {
     // The preview options remove the scripted hub actors and steer the NPC
     // roster; neither exists yet, so they change nothing here.
-    RenderWorld render = TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision),
-                                                RenderWorldServices{}));
+    RenderWorldServices services;
+    services.map_rules = map_render_rules();
+    RenderWorld render =
+        TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision), services));
     MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
     SessionWorld world{std::move(render), std::move(emitters), saved ? saved->environment_clock : 0.0};
     return world;

@@ -11,7 +11,7 @@
 #include "character/stats.hpp"
 #include "collision/collision_world.hpp"
 #include "core/error.hpp"
-#include "main/launch_options.hpp"
+#include "viewer/launch_options.hpp"
 #include "particles/particles.hpp"
 #include "platform/gpu.hpp"
 #include "render/render_world.hpp"

@@ -2,11 +2,15 @@
 
 namespace orr {
 
-bool is_pandemonium_moving_object(const MapEntity& entity) {
-    auto classname = entity.find("classname");
-    auto model = entity.find("model");
-    if (classname == entity.end() || model == entity.end()) return false;
-    return (classname->second == "func_rope" || classname->second == "script_object") && model->second.starts_with('*');
+bool is_village_moving_object(const MapEntity& entity) {
+    auto name = entity_value(entity, "targetname");
+    return entity_value(entity, "classname") == "script_object" && names_inline_model(entity) && name &&
+           *name != "hole_clip";
+}
+
+std::span<const MapRenderRules> village_render_rules() {
+    static const MapRenderRules RULES[] = {{.map = "gvillage", .draws_separately = is_village_moving_object}};
+    return RULES;
 }
 
 }  // namespace orr

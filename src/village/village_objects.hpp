@@ -1,11 +1,17 @@
-// The least of the village and pandemonium services the renderer calls.
+// The village's (gvillage) brush entities that its scripts move, and the
+// rules it gives the renderer.
 #pragma once
 
+#include <span>
+
 #include "bsp/entity_text.hpp"
+#include "render/map_rules.hpp"
 
 namespace orr {
 
-// A rope or script object whose "model" names an inline model ("*...").
-bool is_pandemonium_moving_object(const MapEntity& entity);
+// A script object with an inline model, except "hole_clip".
+bool is_village_moving_object(const MapEntity& entity);
+
+std::span<const MapRenderRules> village_render_rules();
 
 }  // namespace orr

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "bsp/bsp_plane.hpp"
+#include "visibility/bsp_plane.hpp"
 #include "core/error.hpp"
 #include "core/math.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "assets/asset_pack.hpp"
 #include "bsp/bsp_map.hpp"
-#include "bsp/map_entity_queries.hpp"
+#include "level/spawn_points.hpp"
 
 namespace orr {
 namespace {

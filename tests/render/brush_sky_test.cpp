@@ -7,41 +7,24 @@
 namespace orr {
 namespace {
 
-TEST(BrushModels, MapRules) {
+TEST(BrushModels, GeneralAndMapRules) {
+    const MapRenderRules wanted{.map = "m", .draws_separately = [](const MapEntity& e) { return e.contains("wanted"); }};
     struct Case {
-        std::string map;
         MapEntity entity;
+        const MapRenderRules* rules;
         bool separate;
     };
     const Case cases[] = {
-        {"anything", {{"classname", "func_door"}}, true},
-        {"anything", {{"classname", "func_rotatingdoor"}}, true},
-        {"anything", {{"classname", "script_object"}, {"model", "*3"}}, false},
-        {"gvillage", {{"classname", "script_object"}, {"model", "*3"}}, false},
-        {"gvillage", {{"classname", "script_object"}, {"model", "*3"}, {"targetname", "hole_clip"}}, false},
-        {"gvillage", {{"classname", "script_object"}, {"model", "*3"}, {"targetname", "cart"}}, true},
-        {"gvillage", {{"classname", "script_object"}, {"model", "3"}, {"targetname", "cart"}}, false},
-        {"skool2", {{"classname", "info_x"}, {"targetname", "exit_portal"}}, true},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach13"}}, false},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach0"}}, false},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach12"}}, true},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach+007"}}, true},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach"}}, false},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach+"}}, false},
-        {"skool2", {{"classname", "script_object"}, {"targetname", "bleach1x"}}, false},
-        {"potears3", {{"classname", "script_object"}}, true},
-        {"skool1", {{"classname", "script_object"}, {"targetname", "theatre_pic4"}}, true},
-        {"skool1", {{"classname", "script_object"}, {"targetname", "theatre_pic5"}}, false},
-        {"skool1", {{"classname", "script_object"}, {"targetname", "secret_shelf"}}, true},
-        {"potears1", {{"classname", "script_object"}, {"model", "*1"}, {"targetname", "woblily7"}}, true},
-        {"potears1", {{"classname", "script_object"}, {"model", "*1"}, {"targetname", "lily"}}, false},
-        {"fortress1", {{"classname", "func_fulcrum"}, {"model", "*1"}}, true},
-        {"fortress2", {{"classname", "func_fulcrum"}, {"model", "*1"}}, false},
-        {"fortress2", {{"classname", "script_object"}, {"model", "*1"}}, true},
-        {"pandemonium", {{"classname", "func_rope"}, {"model", "*9"}}, true},
-        {"pandemonium", {{"classname", "script_object"}, {"model", ""}}, false},
+        {{{"classname", "func_door"}}, nullptr, true},
+        {{{"classname", "func_rotatingdoor"}}, nullptr, true},
+        {{{"classname", "func_rope"}, {"model", "*2"}}, nullptr, true},
+        {{{"classname", "script_object"}, {"model", "*3"}}, nullptr, false},
+        {{{"classname", "script_object"}, {"model", "*3"}}, &wanted, false},
+        {{{"classname", "script_object"}, {"wanted", "1"}}, &wanted, true},
+        {{{"classname", "script_object"}, {"wanted", "1"}}, nullptr, false},
     };
-    for (const auto& c : cases) EXPECT_EQ(draws_separately(c.map, c.entity, {}), c.separate) << c.map << " " << c.entity.size();
+    for (const auto& c : cases)
+        EXPECT_EQ(draws_separately("m", c.entity, LevelFilters{.map_rules = c.rules}), c.separate) << c.entity.size();
 }
 
 TEST(BrushModels, LevelModulesAskedWithCampaignStartSpot) {
@@ -69,46 +52,35 @@ BspMap map_with(std::vector<MapEntity> entities) {
     return map;
 }
 
-TEST(SkyOrigin, FromEntitiesAndScripts) {
+TEST(SkyOrigin, GeneralScanAndMapRules) {
     test::TestPack pack({{"maps/scripted.scr", test::bytes_of("$sky1.rendereffects \"+SkyOrigin\"\n")},
-                         {"maps/hedge1.scr", test::bytes_of("void main() {\n  $hsky.rendereffects +skyorigin\n}\n"
-                                                            "$other.rendereffects +skyorigin\n")},
-                         {"maps/hedge3.scr", test::bytes_of("void main() {\n $c.rendereffects +SKYORIGIN\n}\n")}});
+                         {"maps/named.scr", test::bytes_of("void start() {\n  $a.rendereffects +skyorigin\n}\n")}});
     const MapEntity sky_origin = {{"classname", "script_skyorigin"}, {"origin", "100 200 300"}};
-    const MapEntity named_c = {{"targetname", "c"}, {"origin", "1 1 1"}};
-    const MapEntity unnamed = {{"classname", "x"}, {"origin", "2 2 2"}};
+    const MapRenderRules offset{.map = "plain", .sky_origin_offset = Vec3(1.0f, -2.0f, 3.0f)};
+    const MapRenderRules fixed{.map = "plain", .sky_origin_entity = "fixed"};
+    const MapRenderRules function{.map = "named", .sky_origin_function = "start"};
     struct Case {
         std::string map;
+        const MapRenderRules* rules;
         std::vector<MapEntity> entities;
         std::optional<Vec3> want;
     };
     const Case cases[] = {
-        {"plain", {sky_origin}, Vec3(100, 200, 300)},
-        {"fortress1", {sky_origin}, Vec3(100, 136, 340)},
-        {"fortress2", {sky_origin}, Vec3(100, 160, 332)},
-        {"plain", {sky_origin, MapEntity{{"classname", "script_skyorigin"}, {"origin", "1 2"}}}, Vec3(100, 200, 300)},
-        {"scripted", {sky_origin, MapEntity{{"targetname", "sky1"}, {"origin", "1 2 3"}}}, std::nullopt},
-        {"scripted", {MapEntity{{"targetname", "sky1"}, {"origin", "1 2 3"}}}, Vec3(1, 2, 3)},
-        {"keep", {sky_origin, MapEntity{{"targetname", "black_sky"}, {"origin", "4 5 6"}}}, Vec3(4, 5, 6)},
-        {"keep", {sky_origin}, std::nullopt},
-        {"hedge1", {MapEntity{{"targetname", "other"}, {"origin", "7 7 7"}}}, Vec3(7, 7, 7)},
-        {"hedge1", {MapEntity{{"targetname", "hsky"}, {"origin", "8 8 8"}}, MapEntity{{"targetname", "other"}, {"origin", "7 7 7"}}}, Vec3(8, 8, 8)},
-        // The function search compares exactly; with no name the first entity
-        // without a target name counts.
-        {"hedge3", std::vector<MapEntity>{named_c, unnamed}, Vec3(2, 2, 2)},
-        // An entity without keys ends that walk; the general scan then names c.
-        {"hedge3", std::vector<MapEntity>{MapEntity{}, unnamed, named_c}, Vec3(1, 1, 1)},
+        {"plain", nullptr, {sky_origin}, Vec3(100, 200, 300)},
+        {"plain", &offset, {sky_origin}, Vec3(101, 198, 303)},
+        {"plain", nullptr, {sky_origin, sky_origin}, std::nullopt},
+        {"scripted", nullptr, {MapEntity{{"targetname", "sky1"}, {"origin", "1 2 3"}}}, Vec3(1, 2, 3)},
+        {"plain", &fixed, {sky_origin, MapEntity{{"targetname", "fixed"}, {"origin", "4 5 6"}}}, Vec3(4, 5, 6)},
+        {"plain", &fixed, {sky_origin}, std::nullopt},
+        {"named", &function, {MapEntity{{"targetname", "a"}, {"origin", "8 8 8"}}, sky_origin}, Vec3(8, 8, 8)},
+        // Without the function rule the general scan finds two candidates.
+        {"named", nullptr, {MapEntity{{"targetname", "a"}, {"origin", "8 8 8"}}, sky_origin}, std::nullopt},
     };
     for (const auto& c : cases) {
-        auto origin = find_sky_origin(pack.pack(), c.map, map_with(c.entities));
+        auto origin = find_sky_origin(pack.pack(), c.map, map_with(c.entities), c.rules);
         ASSERT_TRUE(origin) << origin.error().full();
         EXPECT_EQ(*origin, c.want) << c.map;
     }
-}
-
-TEST(SkyOrigin, Rotation) {
-    EXPECT_EQ(sky_rotation_for_map("fortress2"), quat_xyzw(-0.24632376f, 0.17247777f, 0.7812392f, 0.54702955f));
-    EXPECT_EQ(sky_rotation_for_map("keep"), QUAT_IDENTITY);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "fixturepack/model.hpp"
+#include "levels/hatter1/render_rules.hpp"
+#include "levels/keep/render_rules.hpp"
 #include "materials/test_pack.hpp"
 #include "platform/headless.hpp"
 
@@ -47,13 +49,20 @@ MapEntity camera(std::string name, std::string origin, std::string target) {
 }
 MapEntity point(std::string name, std::string origin) { return {{"targetname", name}, {"origin", origin}}; }
 
+// The rules of the maps whose portals have their own rules; none for the rest.
+const MapRenderRules* rules_of(std::string_view map) {
+    for (auto rules : {keep_render_rules(), hatter1_render_rules()})
+        if (const MapRenderRules* found = find_map_rules(rules, map)) return found;
+    return nullptr;
+}
+
 class CameraPortals : public ::testing::Test {
 protected:
     CameraPortals() : pack_(std::vector<test::PackEntry>{}), materials_(parse_material_script(PORTAL_SCRIPT).value()) {}
 
     Result<std::vector<CameraPortal>> build(std::string_view map_name, const BspMap& map,
                                             const PortalServices& services = {}) {
-        return build_camera_portals(pack_.pack(), gpu_, map_name, map, world_, materials_, services);
+        return build_camera_portals(pack_.pack(), gpu_, rules_of(map_name), map, world_, materials_, services);
     }
 
     platform::NullGpu gpu_;

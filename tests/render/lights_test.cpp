@@ -4,8 +4,6 @@
 
 #include <cmath>
 
-#include "school/school_objects.hpp"
-
 namespace orr {
 namespace {
 

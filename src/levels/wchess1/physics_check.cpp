@@ -8,9 +8,9 @@
 
 #include <fmt/format.h>
 
-#include "bsp/map_entity_queries.hpp"
 #include "collision/box_trace.hpp"
 #include "collision/collision_world.hpp"
+#include "level/spawn_points.hpp"
 #include "core/vector_text.hpp"
 #include "traversal/player_body.hpp"
 #include "traversal/spawn_points.hpp"

@@ -121,7 +121,7 @@ Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const
     return pupil;
 }
 
-Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name,
+Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform::Gpu& gpu, const MapRenderRules* rules,
                                                        const BspMap& map, const CollisionWorld& world,
                                                        const MaterialTable& materials, const PortalServices& services) {
     std::vector<CameraPortal> portals;
@@ -159,10 +159,11 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
                 }
             }
 
-            const bool keep_mirror =
-                map_name == "keep" && owner && entity_value(*owner, "targetname") == std::optional<std::string_view>("mirror");
-            const bool hatter_mirror = map_name == "hatter1" && nearest && !entity_value(*nearest, "target");
-            portal.mirror = keep_mirror || hatter_mirror;
+            const bool owner_mirror = rules && rules->mirror_owner && owner &&
+                                      entity_value(*owner, "targetname") == rules->mirror_owner;
+            const bool untargeted_mirror =
+                rules && rules->untargeted_portals_mirror && nearest && !entity_value(*nearest, "target");
+            portal.mirror = owner_mirror || untargeted_mirror;
             if (portal.mirror) {
                 portal.camera_direction = portal.normal;
             } else {
@@ -193,10 +194,9 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
 
             portal.material = TRY(gpu.create_material(portal_vertex_source(), portal_fragment_source(),
                                                       portal_pipeline_state()));
-            if (map_name == "fortress1" && owner &&
-                entity_value(*owner, "targetname") == std::optional<std::string_view>("window_portal"))
+            if (rules && rules->pupil_owner && owner && entity_value(*owner, "targetname") == rules->pupil_owner)
                 portal.pupil = TRY(build_portal_pupil(pack, map, world, materials, services));
-            if (map_name == "hatter1" && portal.mirror && services.create_model_actor) {
+            if (rules && rules->mirror_cat && portal.mirror && services.create_model_actor) {
                 const std::string animations[] = {std::string(CAT_ANIMATION)};
                 portal.cat_actor = TRY(services.create_model_actor(pack, CAT_MODEL, animations, materials, false));
             }

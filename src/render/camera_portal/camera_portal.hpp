@@ -20,6 +20,7 @@
 #include "materials/material.hpp"
 #include "platform/gpu.hpp"
 #include "render/entity_transform.hpp"
+#include "render/map_rules.hpp"
 
 namespace orr {
 
@@ -88,11 +89,12 @@ const std::string& portal_vertex_source();
 const std::string& portal_fragment_source();
 platform::MaterialState portal_pipeline_state();
 
-Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name,
+// `rules` are the map's own (mirrors, the pupil), none for most maps.
+Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform::Gpu& gpu, const MapRenderRules* rules,
                                                        const BspMap& map, const CollisionWorld& world,
                                                        const MaterialTable& materials, const PortalServices& services);
 
-// The pupil's closed floor path and speed (fortress1's window portal).
+// The pupil's closed floor path and speed (a window portal's).
 Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const CollisionWorld& world,
                                        const MaterialTable& materials, const PortalServices& services);
 

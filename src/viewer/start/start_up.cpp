@@ -5,7 +5,7 @@
 
 #include <fmt/core.h>
 
-#include "bsp/map_entity_queries.hpp"
+#include "level/spawn_points.hpp"
 #include "core/error_format.hpp"
 #include "core/std_output.hpp"
 #include "platform/shell.hpp"

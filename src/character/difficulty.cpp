@@ -1,4 +1,4 @@
-#include "menu/difficulty.hpp"
+#include "character/difficulty.hpp"
 
 #include <array>
 #include <string>

@@ -1,10 +1,9 @@
-#include "bsp/map_entity_queries.hpp"
+#include "level/spawn_points.hpp"
 
 #include <cmath>
 
+#include "bsp/entity_values.hpp"
 #include "collision/box_trace.hpp"
-#include "levels/wchess2/enemy_groups.hpp"
-#include "npc/entity_float.hpp"
 
 namespace orr {
 namespace {
@@ -135,28 +134,6 @@ bool present_at_difficulty(const BspMap& map, const MapEntity& entity) {
 
 bool excluded_at_difficulty(const BspMap& map, const MapEntity& entity, std::size_t /*position*/) {
     return !present_at_difficulty(map, entity);
-}
-
-SchoolPlatformKind school_platform_kind(const MapEntity& entity) {
-    if (!has_value(entity, "classname", "script_object")) return SchoolPlatformKind::None;
-    auto name = entity_value(entity, "targetname");
-    if (!name) return SchoolPlatformKind::None;
-    auto numbered = [&](std::string_view prefix) {
-        return name->size() == prefix.size() + 1 && name->starts_with(prefix) && name->back() >= '1' &&
-               name->back() <= '8';
-    };
-    if (numbered("theatre_plat")) return SchoolPlatformKind::Theatre;
-    if (numbered("skip_plat")) return SchoolPlatformKind::Skip;
-    return SchoolPlatformKind::None;
-}
-
-std::optional<EnemyGroupThread> find_enemy_group_thread(std::string_view thread, std::uint32_t first_group,
-                                                        std::uint32_t last_group) {
-    for (std::uint64_t n = first_group; n <= last_group; ++n)
-        for (char side : {'a', 'b'})
-            if (enemy_group_thread_matches(thread, static_cast<std::uint32_t>(n), side))
-                return EnemyGroupThread{static_cast<std::uint32_t>(n), side};
-    return std::nullopt;
 }
 
 }  // namespace orr

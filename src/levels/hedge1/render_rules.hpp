@@ -1,0 +1,12 @@
+// What the hedge1 map asks of the renderer: its script names the sky origin in "main".
+#pragma once
+
+#include <span>
+
+#include "render/map_rules.hpp"
+
+namespace orr {
+
+std::span<const MapRenderRules> hedge1_render_rules();
+
+}  // namespace orr

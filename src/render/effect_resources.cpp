@@ -31,7 +31,8 @@ Result<SharedTexture> first_found(AssetPack& pack, platform::Gpu& gpu, std::span
     return SharedTexture{};
 }
 
-void draw_fixture_quad(platform::Gpu& gpu, const WorldProgram& program, float z, std::array<std::uint8_t, 4> colour) {
+Result<void> draw_fixture_quad(platform::Gpu& gpu, const WorldProgram& program, float z,
+                               std::array<std::uint8_t, 4> colour) {
     static const std::uint16_t INDICES[] = {0, 1, 2, 0, 2, 3};
     platform::Vertex v[4];
     const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
@@ -40,7 +41,7 @@ void draw_fixture_quad(platform::Gpu& gpu, const WorldProgram& program, float z,
         v[i].texcoord = Vec2(0.0f);
         for (int c = 0; c < 4; ++c) v[i].color[c] = colour[c];
     }
-    (void)gpu.draw_vertices(v, INDICES, platform::DrawState{program.get(), nullptr, glm::mat4(1.0f)});
+    return gpu.draw_vertices(v, INDICES, platform::DrawState{program.get(), nullptr, glm::mat4(1.0f)});
 }
 
 }  // namespace
@@ -107,23 +108,26 @@ Result<SaveScreenResources> load_save_screen_resources(AssetPack& pack, platform
     return out;
 }
 
-void draw_fog_fixture_quad(platform::Gpu& gpu, const FogState& fog, const WorldProgram& program, Vec3 eye) {
+Result<void> draw_fog_fixture_quad(platform::Gpu& gpu, const FogState& fog, const WorldProgram& program, Vec3 eye) {
     gpu.flush();
     gpu.set_depth_write(false);
     apply_fog_uniforms(gpu, fog, *program, eye);
-    draw_fixture_quad(gpu, program, 0.0f, {255, 204, 25, 204});
+    Result<void> drawn = draw_fixture_quad(gpu, program, 0.0f, {255, 204, 25, 204});
     gpu.flush();
     gpu.set_depth_write(true);
+    return drawn;
 }
 
-void draw_depth_fixture_quads(platform::Gpu& gpu, const FogState& fog, const WorldProgram& alpha_program, Vec3 eye) {
+Result<void> draw_depth_fixture_quads(platform::Gpu& gpu, const FogState& fog, const WorldProgram& alpha_program,
+                                      Vec3 eye) {
     gpu.flush();
     gpu.set_depth_write(false);
     apply_fog_uniforms(gpu, fog, *alpha_program, eye);
-    draw_fixture_quad(gpu, alpha_program, 4.0f, {0, 255, 0, 127});
-    draw_fixture_quad(gpu, alpha_program, 3.0f, {255, 0, 0, 127});
+    Result<void> drawn = draw_fixture_quad(gpu, alpha_program, 4.0f, {0, 255, 0, 127});
+    if (drawn) drawn = draw_fixture_quad(gpu, alpha_program, 3.0f, {255, 0, 0, 127});
     gpu.flush();
     gpu.set_depth_write(true);
+    return drawn;
 }
 
 }  // namespace orr

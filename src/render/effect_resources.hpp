@@ -38,8 +38,9 @@ platform::MaterialState save_screen_pipeline_state();
 Result<SaveScreenResources> load_save_screen_resources(AssetPack& pack, platform::Gpu& gpu);
 
 // One fog-tinted quad across the view (corners -1..1 at z 0).
-void draw_fog_fixture_quad(platform::Gpu& gpu, const FogState& fog, const WorldProgram& program, Vec3 eye);
+Result<void> draw_fog_fixture_quad(platform::Gpu& gpu, const FogState& fog, const WorldProgram& program, Vec3 eye);
 // Two half-transparent quads through the "Alpha" program: green at z 4, then red at z 3.
-void draw_depth_fixture_quads(platform::Gpu& gpu, const FogState& fog, const WorldProgram& alpha_program, Vec3 eye);
+Result<void> draw_depth_fixture_quads(platform::Gpu& gpu, const FogState& fog, const WorldProgram& alpha_program,
+                                      Vec3 eye);
 
 }  // namespace orr

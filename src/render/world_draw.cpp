@@ -542,7 +542,10 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
             drawn, draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis),
             "batch", i);
     }
-    if (!translucent) draw_portal_surfaces(gpu, world.camera_portals, eye, transforms);
+    if (!translucent) {
+        Result<void> portals = draw_portal_surfaces(gpu, world.camera_portals, eye, transforms);
+        if (!portals && drawn) drawn = std::move(portals);
+    }
     add_counters(world, vis);
     return drawn;
 }

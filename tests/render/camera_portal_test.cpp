@@ -180,18 +180,24 @@ TEST_F(CameraPortals, DrawingFollowsTheEntityTransform) {
     portals[0].prepared = true;
     const Vec3 original = portals[0].mesh.vertices[0].position;
     // No transform for model 1: not drawn, vertices untouched.
-    draw_portal_surfaces(gpu_, portals, Vec3(0, -100, 0), {});
+    EXPECT_TRUE(draw_portal_surfaces(gpu_, portals, Vec3(0, -100, 0), {}));
     EXPECT_EQ(portals[0].mesh.vertices[0].position, original);
     // Seen from behind: not drawn.
     const EntityTransform moved[] = {{1, Vec3(0, 0, 100), QUAT_IDENTITY}};
-    draw_portal_surfaces(gpu_, portals, Vec3(0, 100, 100), moved);
+    EXPECT_TRUE(draw_portal_surfaces(gpu_, portals, Vec3(0, 100, 100), moved));
     EXPECT_EQ(portals[0].mesh.vertices[0].position, original);
     // From the front: moved by the transform; a half turn about z flips x.
     const float h = std::sqrt(0.5f);
     const EntityTransform turned[] = {{2, Vec3(0.0f), QUAT_IDENTITY}, {1, Vec3(0, 0, 100), quat_xyzw(0, 0, 1, 0)},
                                       {1, Vec3(9, 9, 9), quat_xyzw(0, 0, h, h)}};
-    draw_portal_surfaces(gpu_, portals, Vec3(0, 100, 100), turned);
+    EXPECT_TRUE(draw_portal_surfaces(gpu_, portals, Vec3(0, 100, 100), turned));
     EXPECT_EQ(portals[0].mesh.vertices[0].position, Vec3(16, 0, 84));
+    // A surface whose mesh cannot be drawn is reported, not dropped unseen.
+    portals[0].mesh.indices = {0, 1, 999};
+    const Result<void> broken = draw_portal_surfaces(gpu_, portals, Vec3(0, 100, 100), turned);
+    ASSERT_FALSE(broken);
+    EXPECT_TRUE(broken.error().full().starts_with("Drawing portal surface 0: Mesh index 999 out of range"))
+        << broken.error().full();
 }
 
 TEST_F(CameraPortals, MirrorPixelCountNeedsAPreparedMirror) {

@@ -125,13 +125,13 @@ Task<Result<void>> draw_surface(platform::Shell& shell, Findings* f, AssetPack* 
     gpu.set_uniform(*wall, "FogMode", 0.0f);
     FogState fog;
     fog.distance_fog = Vec4(0.2f, 0.4f, 0.6f, 100.0f);
-    draw_fog_fixture_quad(gpu, fog, wall, Vec3(0.0f, 0.0f, -1000.0f));
+    CO_TRY(draw_fog_fixture_quad(gpu, fog, wall, Vec3(0.0f, 0.0f, -1000.0f)));
     auto fogged = gpu.read_screen();
     if (!fogged) co_return std::move(fogged).error();
     const Px full = at(*fogged, w / 2, h / 2);
     f->expect(near(full, {51, 102, 153, 255}), "full distance fog: got " + text(full));
     gpu.clear({0.0f, 0.0f, 0.0f, 1.0f});
-    draw_fog_fixture_quad(gpu, fog, wall, Vec3(0.0f, 0.0f, -30.0f));
+    CO_TRY(draw_fog_fixture_quad(gpu, fog, wall, Vec3(0.0f, 0.0f, -30.0f)));
     auto clear_air = gpu.read_screen();
     if (!clear_air) co_return std::move(clear_air).error();
     const Px none = at(*clear_air, w / 2, h / 2);

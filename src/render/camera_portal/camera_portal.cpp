@@ -217,9 +217,11 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
     return portals;
 }
 
-void draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, Vec3 eye,
-                          std::span<const EntityTransform> transforms) {
-    for (auto& portal : portals) {
+Result<void> draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, Vec3 eye,
+                                  std::span<const EntityTransform> transforms) {
+    Result<void> first = ok();
+    for (std::size_t p = 0; p < portals.size(); ++p) {
+        CameraPortal& portal = portals[p];
         if (!portal.prepared) continue;
         EntityTransform placement;
         if (portal.model_index != 0) {
@@ -234,9 +236,12 @@ void draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, V
         for (std::size_t i = 0; i < count; ++i)
             portal.mesh.vertices[i].position = rotate_vector(placement.rotation, portal.positions[i]) + placement.position;
         portal.mesh.texture = portal.render_target ? &portal.render_target->texture() : nullptr;
-        (void)gpu.draw_vertices(portal.mesh.vertices, portal.mesh.indices,
-                                platform::DrawState{&portal.material, portal.mesh.texture, glm::mat4(1.0f)});
+        Result<void> drawn = gpu.draw_vertices(portal.mesh.vertices, portal.mesh.indices,
+                                               platform::DrawState{&portal.material, portal.mesh.texture, glm::mat4(1.0f)});
+        // The other surfaces are still drawn.
+        if (!drawn && first) first = std::move(drawn).error().context(fmt::format("Drawing portal surface {}", p));
     }
+    return first;
 }
 
 Result<void> count_lit_mirror_pixels(platform::Gpu& gpu, std::span<const CameraPortal> portals) {

@@ -98,8 +98,9 @@ Result<std::vector<CameraPortal>> build_camera_portals(AssetPack& pack, platform
 Result<PortalPupil> build_portal_pupil(AssetPack& pack, const BspMap& map, const CollisionWorld& world,
                                        const MaterialTable& materials, const PortalServices& services);
 
-void draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, Vec3 eye,
-                          std::span<const EntityTransform> transforms);
+// A surface that fails to draw leaves the others drawn; the error is the first failure.
+Result<void> draw_portal_surfaces(platform::Gpu& gpu, std::span<CameraPortal> portals, Vec3 eye,
+                                  std::span<const EntityTransform> transforms);
 
 // Prints a PASS line per prepared mirror whose view lit enough pixels.
 Result<void> count_lit_mirror_pixels(platform::Gpu& gpu, std::span<const CameraPortal> portals);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <experimental/simd>
+#include <functional>
 #include <limits>
 #include <string_view>
 
@@ -77,26 +78,32 @@ Result<std::vector<BspShader>> read_shaders(Bytes lump) {
     return out;
 }
 
-// Tests every float of the converted vertices and normalises their normals, four at a time (the
-// same IEEE operations as one at a time, so the same bits). False when a float is not finite.
+// Tests every float of the converted vertices and normalises their normals, four vertices at a
+// time (the same IEEE operations as one at a time, so the same bits). False when a float is not
+// finite; the normals are then left half done, as the table is dropped.
 bool finish_vertices(std::span<BspVertex> vertices) {
-    std::uint32_t non_finite_seen = 0;
-    for (const BspVertex& v : vertices) {
-        for (int axis = 0; axis < 3; ++axis)
-            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.position[axis])) |
-                               non_finite_bit(std::bit_cast<std::uint32_t>(v.normal[axis]));
-        for (int axis = 0; axis < 2; ++axis)
-            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.texcoord[axis])) |
-                               non_finite_bit(std::bit_cast<std::uint32_t>(v.lightmap_coord[axis]));
-    }
-    if (non_finite_seen) return false;
     using F4 = stdx::fixed_size_simd<float, 4>;
+    using U4 = stdx::fixed_size_simd<std::uint32_t, 4>;
+    // As non_finite_bit, the sign bit kept apart only at the end.
+    U4 non_finite_seen4(0u);
+    auto test = [&non_finite_seen4](const F4& floats) {
+        const U4 bits([&floats](auto k) { return std::bit_cast<std::uint32_t>(float(floats[k])); });
+        non_finite_seen4 |= (bits & U4(0x7F80'0000u)) + U4(0x0080'0000u);
+    };
     std::size_t i = 0;
     for (; i + 4 <= vertices.size(); i += 4) {
         BspVertex* v = vertices.data() + i;
+        for (int axis = 0; axis < 3; ++axis) test(F4([v, axis](auto k) { return v[k].position[axis]; }));
+        for (int axis = 0; axis < 2; ++axis) {
+            test(F4([v, axis](auto k) { return v[k].texcoord[axis]; }));
+            test(F4([v, axis](auto k) { return v[k].lightmap_coord[axis]; }));
+        }
         F4 x([v](auto k) { return v[k].normal.x; });
         F4 y([v](auto k) { return v[k].normal.y; });
         F4 z([v](auto k) { return v[k].normal.z; });
+        test(x);
+        test(y);
+        test(z);
         const F4 inverse = F4(1.0f) / stdx::sqrt(x * x + y * y + z * z);
         // A zero normal, or one too long to square, becomes (0, 0, 0).
         const auto kept = inverse > F4(0.0f) && inverse <= F4(std::numeric_limits<float>::max());
@@ -108,12 +115,19 @@ bool finish_vertices(std::span<BspVertex> vertices) {
         stdx::where(!kept, z) = 0.0f;
         for (int k = 0; k < 4; ++k) v[k].normal = Vec3(x[k], y[k], z[k]);
     }
+    std::uint32_t non_finite_seen = stdx::reduce(non_finite_seen4, std::bit_or<>()) & SIGN_BIT;
     for (; i < vertices.size(); ++i) {
         BspVertex& v = vertices[i];
+        for (int axis = 0; axis < 3; ++axis)
+            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.position[axis])) |
+                               non_finite_bit(std::bit_cast<std::uint32_t>(v.normal[axis]));
+        for (int axis = 0; axis < 2; ++axis)
+            non_finite_seen |= non_finite_bit(std::bit_cast<std::uint32_t>(v.texcoord[axis])) |
+                               non_finite_bit(std::bit_cast<std::uint32_t>(v.lightmap_coord[axis]));
         const float inverse = 1.0f / length3(v.normal);
         v.normal = (inverse > 0.0f && std::isfinite(inverse)) ? v.normal * inverse : Vec3(0.0f);
     }
-    return true;
+    return non_finite_seen == 0;
 }
 
 Result<std::vector<BspVertex>> read_vertices(Bytes lump) {

@@ -292,19 +292,25 @@ TEST(BspMap, FirstFaultDecides) {
         first.insert(first.end(), second.begin(), second.end());
         return first;
     };
-    // A lump of 400 vertices with one non-finite float in the given vertex.
-    auto vertices_with_fault_at = [nan](std::size_t at) {
-        return [nan, at](BspBuilder& b) {
+    const float inf = std::numeric_limits<float>::infinity();
+    // A lump of `count` vertices of which the one at `at` is `bad`.
+    auto vertices_with_fault_at = [](std::size_t at, TestVertex bad, std::size_t count = 400) {
+        return [=](BspBuilder& b) {
             b.lumps[4].clear();
-            for (std::size_t i = 0; i < 400; ++i)
-                b.add(4, vertex_record(i == at ? TestVertex{.lightmap = {0, nan}} : TestVertex{}));
+            for (std::size_t i = 0; i < count; ++i) b.add(4, vertex_record(i == at ? bad : TestVertex{}));
         };
     };
+    const TestVertex nan_lightmap{.lightmap = {0, nan}};
     expect_failures({
-        {"first vertex", vertices_with_fault_at(0), "Non-finite BSP coordinate"},
-        {"last vertex of a block", vertices_with_fault_at(255), "Non-finite BSP coordinate"},
-        {"first vertex of the next block", vertices_with_fault_at(256), "Non-finite BSP coordinate"},
-        {"last vertex", vertices_with_fault_at(399), "Non-finite BSP coordinate"},
+        {"first vertex", vertices_with_fault_at(0, nan_lightmap), "Non-finite BSP coordinate"},
+        {"position", vertices_with_fault_at(1, {.position = {0, 0, -inf}}), "Non-finite BSP coordinate"},
+        {"texture coordinate", vertices_with_fault_at(2, {.texcoord = {inf, 0}}), "Non-finite BSP coordinate"},
+        {"normal", vertices_with_fault_at(3, {.normal = {0, nan, 1}}), "Non-finite BSP coordinate"},
+        {"last vertex of a block", vertices_with_fault_at(255, nan_lightmap), "Non-finite BSP coordinate"},
+        {"first vertex of the next block", vertices_with_fault_at(256, nan_lightmap), "Non-finite BSP coordinate"},
+        {"last vertex", vertices_with_fault_at(399, nan_lightmap), "Non-finite BSP coordinate"},
+        {"vertex after the last four", vertices_with_fault_at(258, {.position = {nan, 0, 0}}, 259),
+         "Non-finite BSP coordinate"},
         {"negative index after the first",
          [](BspBuilder& b) { b.lumps[5] = ints_record({0, 1, 2, 0, 1, 2, 0, INT32_MIN}); }, "Negative BSP count or offset"},
         {"bad shader, then a negative surface",

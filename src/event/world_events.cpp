@@ -340,6 +340,14 @@ bool event_would_fire(const WorldEvents& events, const Event& event, const Puzzl
     return false;
 }
 
+bool reset_rule_usage(WorldEvents& events, const std::string& key) {
+    auto& usage = Access::state(events).usage;
+    auto it = usage.find(key);
+    if (it == usage.end()) return false;
+    it->second = Activations{};
+    return true;
+}
+
 bool event_has_fired(const WorldEvents& events, const Event& event) {
     const auto& listeners = Access::listeners(events);
     auto found = listeners.find(event);

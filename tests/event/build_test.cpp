@@ -147,8 +147,15 @@ TEST(DefinitionSignature, TextAndDigestArePinned) {
               R"("actions":[{"Output":{"Door":{"id":0,"open":true,"locked":false}}}]}],)"
               R"({"gym.done":{"Flag":false}},{"story.seen":{"Count":0}}])");
     EXPECT_EQ(d.signature(), "3125eaf66ce11ef689d1304f3bb018020d212bae309fdf382fa94061661136b1");
-    // The same text with the cooldown written "0" has another digest.
+    // The same text with the cooldown written "0", or with two fields of the
+    // rule swapped, has another digest.
     EXPECT_NE(d.signature(), "6edb84b917177d0a883058589c25c06a8a8bcf4041dbcb9fefe0093b147a5f19");
+    std::string swapped = text;
+    const std::string once_cooldown = R"("once":false,"cooldown":0.0)";
+    swapped.replace(swapped.find(once_cooldown), once_cooldown.size(), R"("cooldown":0.0,"once":false)");
+    auto swapped_hex = sha256_hex(swapped);
+    ASSERT_TRUE(swapped_hex);
+    EXPECT_NE(*swapped_hex, d.signature());
 }
 
 TEST(DefinitionSignature, SameDefinitionsSameSignatureAnyChangeAnother) {

@@ -288,6 +288,12 @@ TEST(EventWouldFire, AnswersWithoutChangingAnything) {
     EXPECT_FALSE(event_would_fire(e, signal("once"), NO_FACTS));
     EXPECT_TRUE(event_has_fired(e, signal("once")));
     EXPECT_FALSE(event_has_fired(e, signal("nobody")));
+
+    // A reset usage lets the once rule fire again.
+    EXPECT_TRUE(reset_rule_usage(e, "once"));
+    EXPECT_FALSE(reset_rule_usage(e, "nobody"));
+    EXPECT_EQ(e.state().usage.at("once"), Activations{});
+    EXPECT_TRUE(event_would_fire(e, signal("once"), NO_FACTS));
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ bool same_action(const Action& a, const Action& b) { return json::to_value(a) ==
 
 }  // namespace
 
-Result<void> extend_world_events(WorldEvents& next, const WorldEvents& old, const std::vector<std::string>& regated_keys,
+Result<void> extend_world_events(WorldEvents& next, const WorldEvents& old,
+                                 const std::vector<std::string>& regated_keys,
                                  const std::optional<std::set<std::uint64_t>>& added_entities,
                                  const std::vector<std::string>& once_relaxed_keys) {
     if (!same_entity_ids(old.state().entities, next.state().entities)) return schema_changed();

@@ -25,8 +25,8 @@ Result<void> validate_event(const EntityCatalog& catalog, const Event& event) {
         if (!catalog.defines(e->id)) return unknown_entity(e->id);
         return ok();
     }
-    const std::string& name =
-        std::holds_alternative<DialogueEvent>(event) ? std::get<DialogueEvent>(event).name : std::get<SignalEvent>(event).name;
+    const auto* dialogue = std::get_if<DialogueEvent>(&event);
+    const std::string& name = dialogue ? dialogue->name : std::get<SignalEvent>(event).name;
     if (!valid_event_name(name)) return Error("Invalid event name");
     return ok();
 }
@@ -38,14 +38,15 @@ Result<void> validate_effect(const EntityCatalog& catalog, const Effect& effect)
     }
     const std::uint64_t id = std::visit(
         [](const auto& e) -> std::uint64_t {
-            if constexpr (requires { e.id; }) return e.id;
-            else return 0;
+            if constexpr (requires { e.id; })
+                return e.id;
+            else
+                return 0;
         },
         effect);
     if (!catalog.defines(id)) return unknown_entity(id);
     return ok();
 }
-
 
 namespace {
 
@@ -54,16 +55,6 @@ using Usage = std::map<std::string, Activations>;
 
 constexpr std::uint32_t U32_MAX = std::numeric_limits<std::uint32_t>::max();
 constexpr std::uint64_t U64_MAX = std::numeric_limits<std::uint64_t>::max();
-
-std::string_view kind_name(EventKind kind) {
-    switch (kind) {
-        case EventKind::Activate: return "Activate";
-        case EventKind::Touch: return "Touch";
-        case EventKind::Use: return "Use";
-        case EventKind::Shot: return "Shot";
-    }
-    return "Activate";
-}
 
 Error no_handler(const Event& event) { return Error("No handler registered for " + describe_event(event)); }
 
@@ -205,9 +196,12 @@ std::string describe_event(const Event& event) {
         [](const auto& e) -> std::string {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, EntityEvent>)
-                return "Entity(" + std::to_string(e.id) + ", " + std::string(kind_name(e.kind)) + ")";
-            else if constexpr (std::is_same_v<E, DialogueEvent>) return "DialogueFinished(\"" + e.name + "\")";
-            else return "Signal(\"" + e.name + "\")";
+                return "Entity(" + std::to_string(e.id) + ", " +
+                       std::string(json::Enum<EventKind>::names[static_cast<std::size_t>(e.kind)]) + ")";
+            else if constexpr (std::is_same_v<E, DialogueEvent>)
+                return "DialogueFinished(\"" + e.name + "\")";
+            else
+                return "Signal(\"" + e.name + "\")";
         },
         event);
 }
@@ -296,7 +290,9 @@ Result<void> schedule_event(WorldEvents& events, const Event& event, double dela
 Result<void> fire_event(WorldEvents& events, const Event& event, const PuzzleState& derived) {
     Snapshot& s = Access::state(events);
     Journal journal(s);
-    auto result = schedule_event(events, event, 0.0).and_then([&] { return dispatch_due_events(events, s.clock, derived, journal); });
+    auto result = schedule_event(events, event, 0.0).and_then([&] {
+        return dispatch_due_events(events, s.clock, derived, journal);
+    });
     if (!result) journal.undo(s);
     return result;
 }

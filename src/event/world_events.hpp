@@ -96,7 +96,8 @@ bool same_rule_keys(const std::map<std::string, Activations>& a, const std::map<
 // Accepts `next` only as an extension of `old` in the ways named, then
 // carries the old runtime state over into `next`. On error `next` keeps the
 // state it was built with.
-Result<void> extend_world_events(WorldEvents& next, const WorldEvents& old, const std::vector<std::string>& regated_keys,
+Result<void> extend_world_events(WorldEvents& next, const WorldEvents& old,
+                                 const std::vector<std::string>& regated_keys,
                                  const std::optional<std::set<std::uint64_t>>& added_entities,
                                  const std::vector<std::string>& once_relaxed_keys);
 

@@ -19,8 +19,8 @@ interaction::EventOutcome with_notice(std::string notice) {
 
 }  // namespace
 
-std::optional<interaction::EventOutcome> pandemonium_event_outcome(PandemoniumState& area, std::string_view name,
-                                                                   const std::set<std::string, std::less<>>& conversations) {
+std::optional<interaction::EventOutcome> pandemonium_event_outcome(
+    PandemoniumState& area, std::string_view name, const std::set<std::string, std::less<>>& conversations) {
     if (name == "zurod_leave") {
         if (!area.left && !area.leave_finished) {
             start_scene(area, Scene::Leaving);

@@ -14,7 +14,7 @@ namespace orr::pandemonium {
 
 // Nothing when the event is not this area's. `conversations` holds the names
 // registered as conversations of the map "pandemonium".
-std::optional<interaction::EventOutcome> pandemonium_event_outcome(PandemoniumState& area, std::string_view name,
-                                                                   const std::set<std::string, std::less<>>& conversations);
+std::optional<interaction::EventOutcome> pandemonium_event_outcome(
+    PandemoniumState& area, std::string_view name, const std::set<std::string, std::less<>>& conversations);
 
 }  // namespace orr::pandemonium

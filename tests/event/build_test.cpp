@@ -30,7 +30,10 @@ TEST(BuildWorldEvents, EachCheckHasItsMessage) {
     const PuzzleState puzzle = {{"p.flag", FlagValue{false}}, {"p.count", CountValue{0}}};
     const PuzzleState derived = {{"d.flag", FlagValue{true}}, {"d.count", CountValue{1}}};
     auto one = [&](std::string what, EventRule rule, std::string error) {
-        return BuildCase{std::move(what), {std::move(rule), make_rule("z/handler", signal("handled"))}, puzzle, derived,
+        return BuildCase{std::move(what),
+                         {std::move(rule), make_rule("z/handler", signal("handled"))},
+                         puzzle,
+                         derived,
                          std::move(error)};
     };
     auto with_action = [&](std::string what, Action action, std::string error) {
@@ -38,10 +41,15 @@ TEST(BuildWorldEvents, EachCheckHasItsMessage) {
     };
     std::vector<BuildCase> cases = {
         {"no rules", {}, {}, {}, ""},
-        {"shadowing of another kind", {}, {{"x", FlagValue{false}}}, {{"x", CountValue{0}}},
+        {"shadowing of another kind",
+         {},
+         {{"x", FlagValue{false}}},
+         {{"x", CountValue{0}}},
          "Derived facts cannot shadow puzzle state"},
         {"duplicate keys before any other check",
-         {make_rule("b", signal("")), make_rule("a", touch(99)), make_rule("b", signal("s"))}, {}, {},
+         {make_rule("b", signal("")), make_rule("a", touch(99)), make_rule("b", signal("s"))},
+         {},
+         {},
          "Duplicate event rule key"},
         one("empty key", make_rule("", signal("s")), "Invalid event rule"),
         one("129-byte key", make_rule(name129, signal("s")), "Invalid event rule"),
@@ -56,8 +64,9 @@ TEST(BuildWorldEvents, EachCheckHasItsMessage) {
         one("condition on a missing flag", make_rule("a", signal("s"), {}, flag("nobody")), "Unknown flag nobody"),
         one("condition on a derived counter", make_rule("a", signal("s"), {}, at_least("d.count", 2)), ""),
         one("condition too deep",
-            make_rule("a", signal("s"), {}, negate(negate(negate(negate(negate(negate(negate(negate(negate(negate(
-                                                  negate(negate(negate(negate(negate(negate(always()))))))))))))))))),
+            make_rule("a", signal("s"), {},
+                      negate(negate(negate(negate(negate(negate(negate(
+                          negate(negate(negate(negate(negate(negate(negate(negate(negate(always()))))))))))))))))),
             "Activation condition is too deep"),
         one("cooldown 86400", make_rule("a", signal("s"), {}, always(), false, 86400.0), ""),
         one("cooldown above 86400", make_rule("a", signal("s"), {}, always(), false, 86400.000001),
@@ -103,8 +112,8 @@ TEST(BuildWorldEvents, EachCheckHasItsMessage) {
 
 TEST(BuildWorldEvents, InitialStateAndDefinitions) {
     const PuzzleState puzzle = {{"p.count", CountValue{4}}};
-    auto built = build_world_events(catalog_of(3), {make_rule("b", signal("s")), make_rule("a", touch(1))},
-                                    puzzle, {{"d.flag", FlagValue{false}}});
+    auto built = build_world_events(catalog_of(3), {make_rule("b", signal("s")), make_rule("a", touch(1))}, puzzle,
+                                    {{"d.flag", FlagValue{false}}});
     ASSERT_TRUE(built) << built.error().full();
     const Snapshot& s = built->state();
     EXPECT_EQ(s.entities.size(), 3u);
@@ -141,11 +150,12 @@ struct Definitions {
 TEST(DefinitionSignature, TextAndDigestArePinned) {
     const Definitions d;
     const std::string text = write_definitions_json(d.catalog, d.rules, d.puzzle, d.derived);
-    EXPECT_EQ(text,
-              R"([{"definitions":[{"id":0,"class":"trigger_multiple","names":["e0"],"model":"*1"}],"names":{"e0":[0]}},)"
-              R"([{"key":"door/0","event":{"Entity":[0,"Activate"]},"condition":"Always","once":false,"cooldown":0.0,)"
-              R"("actions":[{"Output":{"Door":{"id":0,"open":true,"locked":false}}}]}],)"
-              R"({"gym.done":{"Flag":false}},{"story.seen":{"Count":0}}])");
+    EXPECT_EQ(
+        text,
+        R"([{"definitions":[{"id":0,"class":"trigger_multiple","names":["e0"],"model":"*1"}],"names":{"e0":[0]}},)"
+        R"([{"key":"door/0","event":{"Entity":[0,"Activate"]},"condition":"Always","once":false,"cooldown":0.0,)"
+        R"("actions":[{"Output":{"Door":{"id":0,"open":true,"locked":false}}}]}],)"
+        R"({"gym.done":{"Flag":false}},{"story.seen":{"Count":0}}])");
     EXPECT_EQ(d.signature(), "3125eaf66ce11ef689d1304f3bb018020d212bae309fdf382fa94061661136b1");
     // The same text with the cooldown written "0", or with two fields of the
     // rule swapped, has another digest.

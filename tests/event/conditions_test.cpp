@@ -51,7 +51,8 @@ TEST(ConditionHolds, EveryVariant) {
         {"not", negate(always()), false},
         {"not not", negate(negate(always())), true},
     };
-    for (const HoldsCase& c : cases) EXPECT_EQ(condition_holds(c.condition, puzzle, derived, entities), c.expected) << c.what;
+    for (const HoldsCase& c : cases)
+        EXPECT_EQ(condition_holds(c.condition, puzzle, derived, entities), c.expected) << c.what;
 }
 
 TEST(ConditionHolds, OnOneFactMapEnabledIsFalse) {

@@ -67,7 +67,8 @@ TEST(FireEvent, ConditionReadsTheDerivedFacts) {
 }
 
 TEST(FireEvent, DisabledEntityEventIsUsedUpWithoutFiring) {
-    WorldEvents e = build({make_rule("off", signal("off"), {EnableAction{1, false}}), make_rule("t", touch(1), {output(1)})});
+    WorldEvents e =
+        build({make_rule("off", signal("off"), {EnableAction{1, false}}), make_rule("t", touch(1), {output(1)})});
     ASSERT_TRUE(fire_event(e, signal("off"), NO_FACTS));
     ASSERT_TRUE(fire_event(e, touch(1), NO_FACTS));
     EXPECT_TRUE(e.state().outbox.empty());
@@ -101,9 +102,10 @@ TEST(FireEvent, AnEntityEnabledAndSentToInOneRuleIsTakenInTheSameDispatch) {
 
 TEST(AdvanceEventClock, EqualDuesGoInScheduleOrderEarlierDuesFirst) {
     auto run = [](double first_delay, double second_delay) {
-        WorldEvents e = build({make_rule("start", signal("start"),
-                                         {SendAction{signal("x1"), first_delay}, SendAction{signal("x2"), second_delay}}),
-                               make_rule("x1", signal("x1"), {output(1)}), make_rule("x2", signal("x2"), {output(2)})});
+        WorldEvents e =
+            build({make_rule("start", signal("start"),
+                             {SendAction{signal("x1"), first_delay}, SendAction{signal("x2"), second_delay}}),
+                   make_rule("x1", signal("x1"), {output(1)}), make_rule("x2", signal("x2"), {output(2)})});
         EXPECT_TRUE(fire_event(e, signal("start"), NO_FACTS));
         EXPECT_TRUE(e.state().outbox.empty());
         EXPECT_EQ(e.state().queue.size(), 2u);

@@ -13,8 +13,8 @@ namespace orr::event::test {
 namespace {
 
 TEST(WorldEventText, DoorRuleIsWrittenAsOneExactLine) {
-    const EventRule door{"door/12", EntityEvent{12, EventKind::Activate}, always(), false, 0.0,
-                         {OutputAction{DoorEffect{12, true, false}}}};
+    const EventRule door{"door/12", EntityEvent{12, EventKind::Activate},       always(), false,
+                         0.0,       {OutputAction{DoorEffect{12, true, false}}}};
     EXPECT_EQ(write_event_rule_json(door),
               R"({"key":"door/12","event":{"Entity":[12,"Activate"]},"condition":"Always","once":false,)"
               R"("cooldown":0.0,"actions":[{"Output":{"Door":{"id":12,"open":true,"locked":false}}}]})");
@@ -27,8 +27,11 @@ struct DelayCase {
 
 TEST(WorldEventText, SecondsAlwaysCarryAFractionOrAnExponent) {
     const std::vector<DelayCase> cases = {
-        {0.0, "0.0"},   {3.0, "3.0"},   {0.5, "0.5"},
-        {1e21, "1e21"}, {86400.0, "86400.0"},
+        {0.0, "0.0"},
+        {3.0, "3.0"},
+        {0.5, "0.5"},
+        {1e21, "1e21"},
+        {86400.0, "86400.0"},
         {std::numeric_limits<double>::infinity(), "null"},
         {std::numeric_limits<double>::quiet_NaN(), "null"},
     };

@@ -61,8 +61,8 @@ TEST(PandemoniumEventOutcome, TableRows) {
              s.left = true;
          },
          notice("The Gnome is waiting / enter his house")},
-        {"zurod_leave", [](PandemoniumState& s) { s.leave_finished = true; }, [](PandemoniumState& s) { s.left = true; },
-         notice("The Gnome is waiting / enter his house")},
+        {"zurod_leave", [](PandemoniumState& s) { s.leave_finished = true; },
+         [](PandemoniumState& s) { s.left = true; }, notice("The Gnome is waiting / enter his house")},
         {"zurod_leave", [](PandemoniumState& s) { s.left = true; }, nothing,
          notice("The Gnome is waiting / enter his house")},
         {"Pand_End_Ship", nothing,

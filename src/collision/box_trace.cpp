@@ -140,9 +140,8 @@ SkipTest make_skip_test(const Sweep& sweep, float margin) {
         const float reach = sweep.grown[k] + margin;
         t.lo[k] = std::min(sweep.start[k], sweep.end[k]) - reach;
         t.hi[k] = std::max(sweep.start[k], sweep.end[k]) + reach;
-        const float inverse = 1.0f / (sweep.end[k] - sweep.start[k]);
-        const bool moves = std::isfinite(inverse);
-        t.inverse[k] = moves ? inverse : 1.0f;
+        const bool moves = sweep.inverse[k] != 0.0f && std::isfinite(sweep.inverse[k]);
+        t.inverse[k] = moves ? sweep.inverse[k] : 1.0f;
         t.entry_offset[k] = moves ? sweep.start[k] + reach : inf;
         t.exit_offset[k] = moves ? sweep.start[k] - reach : -inf;
     }
@@ -172,39 +171,56 @@ inline std::array<float, 4> entries_by(const SkipTest& t, const SearchNode& node
     return entries;
 }
 
-// Meets the pieces ordered before order_end.
+// Meets the pieces ordered before order_end. What waits is a node, or a
+// piece's slot marked by the top bit (no world comes near 2^31 pieces), with
+// its entry in a parallel array, so that every stack access has one size: a
+// wide read of narrower writes just made stalls.
 void search_nearest_first(const PieceTree& tree, const Sweep& sweep, const SkipTest& skip, std::uint32_t order_end,
                           TreeHits& hits) {
-    struct Waiting {
-        std::uint32_t index;  // a node's, or a piece's slot
-        bool piece;
-        float entry;
-    };
+    constexpr std::uint32_t PIECE = 0x8000'0000u;
     // Search paths are at most 64 nodes long, and each node leaves at most
     // three children waiting.
-    std::array<Waiting, 200> stack;
+    std::array<std::uint32_t, 200> waiting;
+    std::array<float, 200> waiting_entry;
     std::size_t top = 0;
-    stack[top++] = {0, false, 0.0f};
-    while (top > 0) {
-        const Waiting waiting = stack[--top];
-        const float limit = hits.limit();
-        if (waiting.entry > limit) continue;
-        if (waiting.piece) {
-            const PieceSlot& piece = tree.slots[waiting.index];
-            if (piece.order < order_end && sweep_touches_box(sweep, piece.bounds))
-                hits.add(sweep_piece(tree.planes_of(piece), sweep.start, sweep.end, sweep.half), piece.order);
-            continue;
+    std::uint32_t next = 0;  // the root
+    float next_entry = 0.0f;
+    for (;;) {
+        bool descended = false;
+        if (next_entry <= hits.limit()) {
+            if (next & PIECE) {
+                const PieceSlot& piece = tree.slots[next & ~PIECE];
+                if (piece.order < order_end && sweep_touches_box(sweep, piece.bounds))
+                    hits.add(sweep_piece(tree.planes_of(piece), sweep.start, sweep.end, sweep.half), piece.order);
+            } else {
+                const SearchNode& node = tree.search_nodes[next];
+                const std::array<float, 4> entries = entries_by(skip, node, hits.limit());
+                // The entered children wait farthest first; the nearest goes next.
+                const std::size_t base = top;
+                for (std::size_t c = 0; c < node.children; ++c) {
+                    if (entries[c] == NOT_ENTERED) continue;
+                    const std::uint32_t ref = node.child[c] | ((node.piece_bits >> c) & 1u ? PIECE : 0u);
+                    std::size_t at = top++;
+                    for (; at > base && waiting_entry[at - 1] < entries[c]; --at) {
+                        waiting[at] = waiting[at - 1];
+                        waiting_entry[at] = waiting_entry[at - 1];
+                    }
+                    waiting[at] = ref;
+                    waiting_entry[at] = entries[c];
+                }
+                if (top > base) {
+                    --top;
+                    next = waiting[top];
+                    next_entry = waiting_entry[top];
+                    descended = true;
+                }
+            }
         }
-        const SearchNode& node = tree.search_nodes[waiting.index];
-        const std::array<float, 4> entries = entries_by(skip, node, limit);
-        // Pushed farthest first, so the nearest is met first.
-        const std::size_t base = top;
-        for (std::size_t c = 0; c < node.children; ++c) {
-            if (entries[c] == NOT_ENTERED) continue;
-            std::size_t at = top++;
-            for (; at > base && stack[at - 1].entry < entries[c]; --at) stack[at] = stack[at - 1];
-            stack[at] = {node.child[c], ((node.piece_bits >> c) & 1u) != 0, entries[c]};
-        }
+        if (descended) continue;
+        if (top == 0) return;
+        --top;
+        next = waiting[top];
+        next_entry = waiting_entry[top];
     }
 }
 

@@ -36,39 +36,6 @@ const MapEntity* first_where(const BspMap& map, auto&& test) {
     return nullptr;
 }
 
-std::optional<SpawnPoint> raised_at(const MapEntity* entity, float default_yaw) {
-    if (!entity) return std::nullopt;
-    auto origin = entity_origin(*entity);
-    if (!origin) return std::nullopt;
-    return SpawnPoint{*origin + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*entity, default_yaw)};
-}
-
-const MapEntity* player_start_named(const BspMap& map, std::string_view name) {
-    return first_where(map, [&](const MapEntity& e) {
-        return has_value(e, "classname", "info_player_start") && has_value(e, "targetname", name);
-    });
-}
-
-std::optional<SpawnPoint> floor_dropped_start(const BspMap& map) {
-    const MapEntity* start = player_start_named(map, "hedge3_start1");
-    if (!start) return std::nullopt;
-    auto origin = entity_origin(*start);
-    if (!origin) return std::nullopt;
-    auto world = build_collision_world(map, SPAWN_CONTENT_MASK);
-    if (!world) return std::nullopt;
-    auto floor = find_floor_below(*world, *origin, Vec3(0.0f, 0.0f, 28.0f), Vec3(15.0f, 15.0f, 28.0f), 64.0f);
-    if (!floor) return std::nullopt;
-    return SpawnPoint{*floor + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*start, 0.0f)};
-}
-
-const MapEntity* targetname_entity(const BspMap& map, std::string_view name) {
-    return first_where(map, [&](const MapEntity& e) { return has_value(e, "targetname", name); });
-}
-
-bool any_thread(const BspMap& map, std::string_view thread) {
-    return first_where(map, [&](const MapEntity& e) { return has_value(e, "thread", thread); }) != nullptr;
-}
-
 // Decimal digits with an optional leading "+"; anything else, or overflow, is 0.
 std::uint32_t integer_spawnflags(const MapEntity& entity) {
     auto v = entity_value(entity, "spawnflags");
@@ -87,6 +54,38 @@ std::uint32_t integer_spawnflags(const MapEntity& entity) {
 
 }  // namespace
 
+const MapEntity* find_player_start(const BspMap& map, std::string_view name) {
+    return first_where(map, [&](const MapEntity& e) {
+        return has_value(e, "classname", "info_player_start") && has_value(e, "targetname", name);
+    });
+}
+
+const MapEntity* find_named_entity(const BspMap& map, std::string_view name) {
+    return first_where(map, [&](const MapEntity& e) { return has_value(e, "targetname", name); });
+}
+
+bool has_thread(const BspMap& map, std::string_view thread) {
+    return first_where(map, [&](const MapEntity& e) { return has_value(e, "thread", thread); }) != nullptr;
+}
+
+std::optional<SpawnPoint> spawn_above(const MapEntity* entity, float default_yaw) {
+    if (!entity) return std::nullopt;
+    auto origin = entity_origin(*entity);
+    if (!origin) return std::nullopt;
+    return SpawnPoint{*origin + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*entity, default_yaw)};
+}
+
+std::optional<SpawnPoint> spawn_on_floor_below(const BspMap& map, const MapEntity* start) {
+    if (!start) return std::nullopt;
+    auto origin = entity_origin(*start);
+    if (!origin) return std::nullopt;
+    auto world = build_collision_world(map, SPAWN_CONTENT_MASK);
+    if (!world) return std::nullopt;
+    auto floor = find_floor_below(*world, *origin, Vec3(0.0f, 0.0f, 28.0f), Vec3(15.0f, 15.0f, 28.0f), 64.0f);
+    if (!floor) return std::nullopt;
+    return SpawnPoint{*floor + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_yaw_or(*start, 0.0f)};
+}
+
 SpawnPoint default_spawn_point(const BspMap& map) {
     const MapEntity* best = nullptr;
     std::string_view best_name;
@@ -98,33 +97,24 @@ SpawnPoint default_spawn_point(const BspMap& map) {
             best_name = name;
         }
     }
-    if (auto spawn = raised_at(best, 0.0f)) return *spawn;
+    if (auto spawn = spawn_above(best, 0.0f)) return *spawn;
     if (!map.vertices.empty()) return {map.vertices.front().position + Vec3(0.0f, 0.0f, 64.0f), 0.0f};
     return {};
 }
 
-SpawnPoint resolve_spawn_point(const BspMap& map, std::optional<std::string_view> start_spot) {
-    auto spot_is = [&](std::string_view name) { return !start_spot || *start_spot == name; };
-    if (spot_is("hedge3_start1"))
-        if (auto spawn = floor_dropped_start(map)) return *spawn;
-    if (spot_is("grounds2_start1") && player_start_named(map, "grounds2_start1"))
-        if (auto spawn = raised_at(targetname_entity(map, "zurodstop"), 1.5707964f)) return *spawn;
-    if (spot_is("fortress1_start1") && any_thread(map, "Fortress1_Start"))
-        if (auto spawn = raised_at(targetname_entity(map, "camerarest"), 3.1415927f)) return *spawn;
-    if (!start_spot) {
-        if (any_thread(map, "Gvillage_RabbitHole_Start")) {
-            const MapEntity* cat = targetname_entity(map, "zurod_cat_talk1");
-            auto origin = cat ? entity_origin(*cat) : std::nullopt;
-            if (!origin) return default_spawn_point(map);
-            return {*origin + Vec3(0.0f, 0.0f, SPAWN_RAISE), entity_float_or(*cat, "angle", 0.0f) * DEGREES_TO_RADIANS};
-        }
-        return default_spawn_point(map);
+SpawnPoint resolve_spawn_point(const BspMap& map, std::optional<std::string_view> start_spot,
+                               std::span<const SpawnRule> rules) {
+    for (const SpawnRule& rule : rules) {
+        const bool asked = !start_spot || (rule.start_spot && *rule.start_spot == *start_spot);
+        if (asked && rule.place)
+            if (auto spawn = rule.place(map)) return *spawn;
     }
-    if (auto spawn = raised_at(player_start_named(map, *start_spot), 0.0f)) return *spawn;
+    if (start_spot)
+        if (auto spawn = spawn_above(find_player_start(map, *start_spot), 0.0f)) return *spawn;
     return default_spawn_point(map);
 }
 
-bool has_player_start(const BspMap& map, std::string_view name) { return player_start_named(map, name) != nullptr; }
+bool has_player_start(const BspMap& map, std::string_view name) { return find_player_start(map, name) != nullptr; }
 
 bool present_at_difficulty(const BspMap& map, const MapEntity& entity) {
     static constexpr std::uint32_t BITS[4] = {256, 512, 1024, 1024};

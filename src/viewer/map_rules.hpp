@@ -1,13 +1,17 @@
-// Every map's own render rules, gathered from the areas and levels that own
-// them, for the render world the session builds.
+// The maps' own rules, gathered from the areas and levels that own them: the
+// render rules for the render world the session builds and the spawn rules
+// for where the player enters.
 #pragma once
 
 #include <span>
 
+#include "level/spawn_points.hpp"
 #include "render/map_rules.hpp"
 
 namespace orr {
 
 std::span<const MapRenderRules> map_render_rules();
+// In the order they are tried when no start spot is asked for.
+std::span<const SpawnRule> map_spawn_rules();
 
 }  // namespace orr

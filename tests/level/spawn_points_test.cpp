@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <string>
 
 #include "assets/asset_pack.hpp"
@@ -31,7 +33,7 @@ TEST(MapLoad, FromThePackToTheSpawnPoint) {
     ASSERT_TRUE(read) << read.error().full();
     auto map = parse_bsp_map(*read);
     ASSERT_TRUE(map) << map.error().full();
-    const SpawnPoint spawn = resolve_spawn_point(*map, std::nullopt);
+    const SpawnPoint spawn = resolve_spawn_point(*map, std::nullopt, {});
     EXPECT_EQ(spawn.position, Vec3(8, 8, 56));
     EXPECT_EQ(cluster_at_point(map->visibility, Vec3(8, 8, 8), map->planes), 0);
     EXPECT_EQ(visible_surfaces(map->visibility, 0), (std::vector<std::uint8_t>{1}));
@@ -73,60 +75,41 @@ TEST(EntityQueries, DefaultSpawnPoint) {
     EXPECT_EQ(default_spawn_point(empty).position, Vec3(0.0f));
 }
 
-TEST(EntityQueries, ResolveSpawnPoint) {
-    const MapEntity grounds = start("0 0 0", "grounds2_start1");
-    const MapEntity stop{{"targetname", "zurodstop"}, {"origin", "10 20 30"}};
-    const MapEntity fortress{{"thread", "Fortress1_Start"}};
-    const MapEntity rest{{"targetname", "camerarest"}, {"origin", "1 2 3"}, {"angle", "90"}};
-    const MapEntity village{{"thread", "Gvillage_RabbitHole_Start"}};
-    const MapEntity cat{{"targetname", "zurod_cat_talk1"}, {"origin", "5 5 5"}, {"angle", "180"}};
-    const MapEntity named = start("100 0 0", "west");
+TEST(EntityQueries, SpawnRulesAskedByStartSpot) {
+    // Each rule answers with its own marker position; none answers on "silent".
+    const SpawnRule rules[] = {
+        {.start_spot = "north", .place = [](const BspMap&) { return std::optional(SpawnPoint{Vec3(1, 0, 0), 0.0f}); }},
+        {.start_spot = "silent", .place = [](const BspMap&) { return std::optional<SpawnPoint>(); }},
+        {.start_spot = "south", .place = [](const BspMap&) { return std::optional(SpawnPoint{Vec3(2, 0, 0), 0.0f}); }},
+        {.place = [](const BspMap&) { return std::optional(SpawnPoint{Vec3(3, 0, 0), 0.0f}); }},
+    };
+    const auto map = map_with({start("1 1 1"), start("100 0 0", "west"), start("200 0 0", "silent")});
     struct Case {
-        std::string what;
-        std::vector<MapEntity> entities;
-        std::optional<std::string> spot;
+        std::optional<std::string_view> spot;
+        std::span<const SpawnRule> rules;
         Vec3 position;
-        float yaw;
     };
     const Case cases[] = {
-        {"stop point", {grounds, stop}, std::nullopt, Vec3(10, 20, 78), 1.5707964f},
-        {"stop point for its spot", {grounds, stop}, "grounds2_start1", Vec3(10, 20, 78), 1.5707964f},
-        {"stop point without its start", {stop, named}, std::nullopt, Vec3(100, 0, 48), 0.0f},
-        {"stop point other spot", {grounds, stop, named}, "west", Vec3(100, 0, 48), 0.0f},
-        {"camera rest", {fortress, rest}, std::nullopt, Vec3(1, 2, 51), 90 * DEGREES_TO_RADIANS},
-        {"camera rest default yaw", {fortress, MapEntity{{"targetname", "camerarest"}, {"origin", "0 0 0"}}},
-         "fortress1_start1", Vec3(0, 0, 48), 3.1415927f},
-        {"rabbit hole", {village, cat, named}, std::nullopt, Vec3(5, 5, 53), 180.0f * 0.017453292f},
-        {"rabbit hole without cat", {village, named}, std::nullopt, Vec3(100, 0, 48), 0.0f},
-        {"rabbit hole ignored with a spot", {village, cat, named}, "west", Vec3(100, 0, 48), 0.0f},
-        {"named spot", {start("1 1 1"), named}, "west", Vec3(100, 0, 48), 0.0f},
-        {"unknown spot falls back", {start("1 1 1"), named}, "east", Vec3(1, 1, 49), 0.0f},
-        {"spot names are exact", {start("1 1 1"), named}, "West", Vec3(1, 1, 49), 0.0f},
+        {"south", rules, Vec3(2, 0, 0)},
+        {"north", rules, Vec3(1, 0, 0)},
+        // No answer: the player start of the spot, and a rule without a spot is not asked.
+        {"silent", rules, Vec3(200, 0, 48)},
+        {"west", rules, Vec3(100, 0, 48)},
+        // No spot: the first answer in table order.
+        {std::nullopt, rules, Vec3(1, 0, 0)},
+        {std::nullopt, std::span(rules).subspan(1), Vec3(2, 0, 0)},
+        {std::nullopt, std::span(rules).subspan(3), Vec3(3, 0, 0)},
+        {std::nullopt, {}, Vec3(1, 1, 49)},
+        {"east", {}, Vec3(1, 1, 49)},
     };
-    for (const auto& c : cases) {
-        const auto map = map_with(c.entities);
-        const SpawnPoint p = resolve_spawn_point(map, c.spot ? std::optional<std::string_view>(*c.spot) : std::nullopt);
-        EXPECT_EQ(p.position, c.position) << c.what;
-        EXPECT_FLOAT_EQ(p.yaw, c.yaw) << c.what;
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(resolve_spawn_point(map, c.spot, c.rules).position, c.position) << c.spot.value_or("none");
 }
 
 TEST(EntityQueries, NamedEntrancesArePlayerStarts) {
     const auto map = map_with({start("1 1 1"), start("100 0 0", "west"), MapEntity{{"targetname", "door"}}});
     const std::pair<const char*, bool> cases[] = {{"west", true}, {"West", false}, {"door", false}, {"", false}};
     for (const auto& [name, entrance] : cases) EXPECT_EQ(has_player_start(map, name), entrance) << name;
-}
-
-TEST(EntityQueries, FloorDroppedStart) {
-    // The minimal map's world brush is the solid cube 0..64.
-    const auto map = map_with({start("32 32 80", "hedge3_start1", "90")});
-    const SpawnPoint dropped = resolve_spawn_point(map, std::nullopt);
-    EXPECT_NEAR(dropped.position.z, 64.0f + 48.0f, 0.1f);
-    EXPECT_EQ(dropped.position.x, 32.0f);
-    EXPECT_FLOAT_EQ(dropped.yaw, 90 * DEGREES_TO_RADIANS);
-    // Too far above the floor: the plain lookup still finds the spot.
-    const auto high = map_with({start("32 32 200", "hedge3_start1")});
-    EXPECT_EQ(resolve_spawn_point(high, "hedge3_start1").position, Vec3(32, 32, 248));
 }
 
 TEST(EntityQueries, FloorDropNeedsFiniteInputsAndAFreeStart) {

@@ -5,12 +5,13 @@
 
 #include <fmt/core.h>
 
-#include "level/spawn_points.hpp"
 #include "core/error_format.hpp"
 #include "core/std_output.hpp"
+#include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
 #include "viewer/frame.hpp"
+#include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
 
 namespace orr {
@@ -101,7 +102,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.stats = visit_start_stats(o, o.map, s.entrance);
     s.hud = load_hud_assets();
 
-    s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance);
+    s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance, map_spawn_rules());
     if (o.start_at) s.spawn_point.position = Vec3(o.start_at->x, o.start_at->y, o.start_at->z + 48.0f);
     s.free_flight = o.fly;
     s.view_yaw = s.spawn_point.yaw;

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "refusing_folder.hpp"
+
 namespace orr {
 namespace {
 
@@ -78,7 +80,7 @@ TEST_F(FileIoTest, WritabilityIsKnownBeforeTheWriteAndCreatesNothing) {
          "Cannot write " + (dir_ / "file" / "sub" / "x.png").string() + ": " + (dir_ / "file").string() +
              " is not a folder"},
         // A folder that takes no new entries, even from the superuser.
-        {"/sys/orr-capture.png", "Cannot write /sys/orr-capture.png: Permission denied"},
+        {"/sys/orr-capture.png", "Cannot write /sys/orr-capture.png: " + test::refusing_folder_reason()},
     };
     for (const Case& c : cases) {
         auto r = check_replaceable(c.path);
@@ -94,7 +96,7 @@ TEST_F(FileIoTest, WritabilityIsKnownBeforeTheWriteAndCreatesNothing) {
     // The same read-only folder at write time names the file asked for.
     auto written = replace_file("/sys/orr-capture.png", "bytes");
     ASSERT_FALSE(written);
-    EXPECT_EQ(written.error().full(), "Cannot write /sys/orr-capture.png: Permission denied");
+    EXPECT_EQ(written.error().full(), "Cannot write /sys/orr-capture.png: " + test::refusing_folder_reason());
 }
 
 TEST_F(FileIoTest, BoundedReadsTakeRegularFilesUpToTheirCap) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "hostile_runs.hpp"
+#include "refusing_folder.hpp"
 #include "zip_builder.hpp"
 
 namespace orr {
@@ -207,7 +208,7 @@ TEST_F(OrrimondHostile, BadCapturePathsAreRefusedBeforeAnyFrame) {
         {"a folder in place of the file", [](const fs::path& cwd) { fs::create_directories(cwd / "shot.png"); },
          capture("shot.png"), Stream::Captured, Stream::Captured, 1, "Orrimond: Cannot write shot.png: Is a directory\n"},
         {"a folder that takes no files", {}, capture("/sys/orr-shot.png"), Stream::Captured, Stream::Captured, 1,
-         "Orrimond: Cannot write /sys/orr-shot.png: Permission denied\n"},
+         "Orrimond: Cannot write /sys/orr-shot.png: " + test::refusing_folder_reason() + "\n"},
     });
 
 }

@@ -226,14 +226,12 @@ Result<std::vector<std::uint32_t>> read_brush_sides(Bytes lump, const BspMap& ma
     TRY(lump_records(lump, BRUSH_SIDE_SIZE));
     auto out = decode_records(lump, BRUSH_SIDE_SIZE,
                               [] [[gnu::always_inline]] (const std::uint8_t* r) { return load_u32_le(r); });
-    const std::uint8_t* material = lump.data() + 4;
-    for (const std::uint32_t plane : out) {
-        if (plane & SIGN_BIT) return negative();
-        if (plane >= map.planes.size()) return Error("Invalid brush side plane");
-        const std::uint32_t shader = load_u32_le(material);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (out[i] & SIGN_BIT) return negative();
+        if (out[i] >= map.planes.size()) return Error("Invalid brush side plane");
+        const std::uint32_t shader = load_u32_le(lump.data() + i * BRUSH_SIDE_SIZE + 4);
         if (shader & SIGN_BIT) return negative();
         if (shader >= map.shaders.size()) return Error("Invalid brush side material");
-        material += BRUSH_SIDE_SIZE;
     }
     return out;
 }

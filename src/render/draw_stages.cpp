@@ -65,13 +65,19 @@ SharedTexture stage_texture(DrawStageInputs& in, std::string_view batch_name, co
         in.fallback_images.push_back(name);
         return in.fallback;
     }
-    if (auto it = in.cache.find(*path); it != in.cache.end()) return it->second;
+    if (auto it = in.cache.find(*path); it != in.cache.end()) {
+        if (it->second == in.fallback) in.fallback_images.push_back(*path);
+        return it->second;
+    }
     auto decoded = decode_texture_file(in.pack, *path);
     Result<SharedTexture> texture = decoded ? create_stage_texture(in.gpu, *decoded)
                                             : Result<SharedTexture>(std::move(decoded).error());
     if (!texture) {
+        // The same bytes would fail the same way: one line per file, and the
+        // fallback cached in its place.
         report_line(StdStream::Err, fmt::format("Texture {}: {:#}\n", *path, texture.error()));
         in.fallback_images.push_back(*path);
+        in.cache.emplace(*path, in.fallback);
         return in.fallback;
     }
     in.cache.emplace(*path, *texture);

@@ -42,6 +42,8 @@ TEST(FtxTexture, Faults) {
         {ftx_bytes(4097, 1, 0), "Invalid or oversized FTX dimensions: 4097x1"},
         {ftx_bytes(0, 5, 0), "Invalid or oversized FTX dimensions: 0x5"},
         {ftx_bytes(0xFFFFFFFF, 0xFFFFFFFF, 0), "Invalid or oversized FTX dimensions: 4294967295x4294967295"},
+        // A header claiming the largest image, and nothing after it.
+        {ftx_bytes(4096, 4096, 0), "FTX payload size mismatch: 12 versus 67108876"},
     };
     for (const auto& c : cases) {
         auto image = parse_ftx_texture(c.bytes);
@@ -92,6 +94,27 @@ TEST(TextureDecoding, DecoderFollowsTheExactExtension) {
     EXPECT_FALSE(decode_texture_file(pack.pack(), "t/bad.jpg"));
     auto missing = decode_texture_file(pack.pack(), "t/none.png");
     EXPECT_FALSE(missing);
+}
+
+TEST(TextureDecoding, CutFilesAreErrorsInEveryFormat) {
+    const fx::Image source = checker();
+    struct Case {
+        std::string path;
+        fx::Bytes whole;
+    };
+    const Case cases[] = {
+        {"t/cut.ftx", fx::write_ftx(source).value()},
+        {"t/cut.tga", fx::write_tga(source).value()},
+        {"t/cut.jpg", fx::write_jpeg(source).value()},
+        {"t/cut.png", fx::write_png(source).value()},
+    };
+    for (const auto& c : cases) {
+        for (std::size_t keep : {c.whole.size() / 2, c.whole.size() - 1}) {
+            test::TestPack pack({{c.path, fx::Bytes(c.whole.begin(), c.whole.begin() + keep)}});
+            auto image = decode_texture_file(pack.pack(), c.path);
+            EXPECT_FALSE(image) << c.path << " cut to " << keep << " bytes";
+        }
+    }
 }
 
 TEST(TextureDecoding, OversizedCodecImagesAreRefusedBeforeDecoding) {

@@ -140,10 +140,16 @@ TEST_F(DrawStages, MissingAndBrokenImagesFallBack) {
     ASSERT_EQ(broken.size(), 2u);
     EXPECT_EQ(broken[0].textures[0], fallback_);
     EXPECT_EQ(fallback_images_, (std::vector<std::string>{"textures/broken.tga", "textures/broken.tga"}));
-    // Reported once per attempt, with the whole chain; nothing cached.
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 2);
+    // Reported once per file, with the whole chain; the fallback is cached
+    // in its place, so a later batch naming the file stays quiet too.
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
     EXPECT_TRUE(err.starts_with("Texture textures/broken.tga: ")) << err;
-    EXPECT_FALSE(cache_.contains("textures/broken.tga"));
+    EXPECT_EQ(cache_.at("textures/broken.tga"), fallback_);
+    testing::internal::CaptureStderr();
+    auto again = build("broken");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(again[1].textures[0], fallback_);
+    EXPECT_EQ(fallback_images_.size(), 4u);
 }
 
 TEST_F(DrawStages, ImagesAreSharedThroughTheCache) {

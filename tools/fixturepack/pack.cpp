@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include <fmt/format.h>
+
 #include "core/text.hpp"
 #include "fxmap.hpp"
 #include "image.hpp"
@@ -113,20 +115,21 @@ public:
             TRY(want(2));
             return a.zip.add_folder(args[1]);
         }
+        if (kw == "fault-cut-texture") {
+            // The texture line with a KEEP word after the entry; the file keeps only that many bytes.
+            if (args.size() < 4) return make_error("fault-cut-texture needs an entry, a length and a pattern");
+            const std::string keep_word = args[2];
+            args.erase(args.begin() + 2);
+            Bytes bytes = TRY(texture_bytes(args));
+            const std::size_t keep = keep_word == "half" ? bytes.size() / 2 : TRY(number<std::size_t>(keep_word));
+            if (keep >= bytes.size())
+                return make_error(fmt::format("Cutting {} to {} bytes leaves it whole", args[1], keep));
+            bytes.resize(keep);
+            return add(a, args[1], std::move(bytes), method);
+        }
         if (kw == "texture") {
-            if (args.size() < 3) return make_error("texture needs an entry and a pattern");
-            Image im;
-            if (args[2] == "solid") {
-                TRY(want(6));
-                im = TRY(solid_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])), TRY(colour(args[5]))));
-            } else if (args[2] == "checker") {
-                TRY(want(8));
-                im = TRY(checker_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])),
-                                       TRY(colour(args[5])), TRY(colour(args[6])), TRY(number<std::uint32_t>(args[7]))));
-            } else {
-                return make_error("Unknown texture pattern " + args[2]);
-            }
-            return add(a, args[1], TRY(write_image_for(args[1], im)), method);
+            Bytes bytes = TRY(texture_bytes(args));
+            return add(a, args[1], std::move(bytes), method);
         }
         if (kw == "sound") {
             TRY(want(7));
@@ -214,6 +217,27 @@ private:
         TRY(a.zip.add(name, bytes, method));
         a.contents[name] = std::move(bytes);
         return ok();
+    }
+
+    // A texture line's arguments from the entry on: ENTRY PATTERN ...
+    static Result<Bytes> texture_bytes(const std::vector<std::string>& args) {
+        if (args.size() < 3) return make_error(args[0] + " needs an entry and a pattern");
+        auto want = [&](std::size_t n) -> Result<void> {
+            if (args.size() != n) return make_error(args[0] + " needs " + std::to_string(n - 1) + " arguments");
+            return ok();
+        };
+        Image im;
+        if (args[2] == "solid") {
+            TRY(want(6));
+            im = TRY(solid_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])), TRY(colour(args[5]))));
+        } else if (args[2] == "checker") {
+            TRY(want(8));
+            im = TRY(checker_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])),
+                                   TRY(colour(args[5])), TRY(colour(args[6])), TRY(number<std::uint32_t>(args[7]))));
+        } else {
+            return make_error("Unknown texture pattern " + args[2]);
+        }
+        return write_image_for(args[1], im);
     }
 
     static bool has_entry(const Pending& a, const std::string& name) {

@@ -20,6 +20,8 @@
 //   fault-truncate-cd N                       cut N bytes off the central directory
 //   fault-patch ENTRY OFFSET HEX              overwrite bytes of an entry's content (its
 //                                             sizes and CRC follow the new bytes)
+//   fault-cut-texture ENTRY KEEP PATTERN ...  a texture line whose file keeps only its
+//                                             first KEEP bytes (a number or "half")
 // Sources are relative to the root folder and may not leave it.
 #pragma once
 

@@ -106,6 +106,20 @@ TEST(Pack, PatchedContentKeepsAValidArchive) {
     EXPECT_EQ(py.output, "[b'aABha\\n', b'alpha!']\n");
 }
 
+TEST(Pack, CutTexturesKeepTheirFirstBytes) {
+    const auto root = source_root();
+    auto whole = build_pack("archive w.pk3\ntexture t.tga solid 4 4 1,2,3\n", "m", root);
+    auto cut = build_pack("archive c.pk3\nfault-cut-texture t.tga half solid 4 4 1,2,3\n"
+                          "fault-cut-texture h.tga 18 solid 4096 4096 1,2,3 stored\n",
+                          "m", root);
+    ASSERT_TRUE(whole) << whole.error().full();
+    ASSERT_TRUE(cut) << cut.error().full();
+    ASSERT_EQ((*cut)[0].entries.size(), 2u);
+    EXPECT_EQ((*cut)[0].entries[0].size, (*whole)[0].entries[0].size / 2);
+    EXPECT_EQ((*cut)[0].entries[1].size, 18u);
+    EXPECT_EQ((*cut)[0].entries[1].method, ZipMethod::stored);
+}
+
 TEST(Pack, RefusesBadManifests) {
     const auto root = source_root();
     struct Case {
@@ -130,6 +144,8 @@ TEST(Pack, RefusesBadManifests) {
         {"archive a.pk3\nfile x a.txt\nfault-patch x 5 0000\n", "past the end"},
         {"archive a.pk3\nfile x a.txt\nfault-patch x 0 abc\n", "even number"},
         {"archive a.pk3\nfile x a.txt\nfault-patch x 0 zz\n", "Not hex"},
+        {"archive a.pk3\nfault-cut-texture t.tga 5000 solid 4 4 1,2,3\n", "leaves it whole"},
+        {"archive a.pk3\nfault-cut-texture t.tga some solid 4 4 1,2,3\n", "Not a number"},
         {"archive a.pk3\nteleport x\n", "Unknown manifest line"},
         {"# nothing\n", "names no archive"},
     };

@@ -1,4 +1,5 @@
 // fuzz-libs: orr_bsp
+// fuzz-seeds: map
 // Parses arbitrary bytes as a map; whatever parses is tessellated and its
 // visibility queried, which must hold because the parser validated it.
 #include <cstdint>

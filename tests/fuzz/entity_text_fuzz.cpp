@@ -1,4 +1,5 @@
 // fuzz-libs: orr_bsp
+// fuzz-seeds: entity
 // Entity text and its value syntax on arbitrary (valid UTF-8) text.
 #include <cstdint>
 #include <string_view>

@@ -1,3 +1,4 @@
+// fuzz-seeds: json
 // The JSON reader over arbitrary bytes: it must never crash, the tree and
 // the skipping pass must agree on what is well-formed, and whatever it
 // accepts must print and read back to an equal value with the same text.

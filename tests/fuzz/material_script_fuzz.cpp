@@ -1,4 +1,5 @@
 // fuzz-libs: orr_materials orr_assets orr_bsp orr_platform
+// fuzz-seeds: material
 // Arbitrary text as a material script; whatever parses must respect the limits.
 #include <cstdint>
 #include <cstdlib>

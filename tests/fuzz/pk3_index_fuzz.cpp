@@ -1,4 +1,5 @@
 // fuzz-libs: orr_assets
+// fuzz-seeds: pack
 // Opens arbitrary bytes as a one-archive pack, then reads, lists and
 // fingerprints whatever index came out of it.
 #include <unistd.h>

@@ -1,4 +1,5 @@
 // fuzz-libs: orr_skeletal orr_tan orr_assets orr_bsp
+// fuzz-seeds: model
 // Arbitrary bytes as a skeleton, as an animation for it, and as a model
 // definition text.
 #include <cmath>
@@ -13,9 +14,12 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     (void)orr::parse_skeletal_definition(std::string_view(reinterpret_cast<const char*>(data), size));
-    // Most inputs get a valid magic and version so the search reaches the tables.
+    // Most inputs get a valid magic and version so the search reaches the
+    // tables; inputs that already carry one (the seeds) keep it.
     std::vector<std::uint8_t> bytes(data, data + size);
-    if (bytes.size() >= 8) {
+    const bool has_magic = bytes.size() >= 4 && (std::memcmp(bytes.data(), "SKL ", 4) == 0 ||
+                                                 std::memcmp(bytes.data(), "SKAN", 4) == 0);
+    if (bytes.size() >= 8 && !has_magic) {
         if ((bytes[0] & 3) == 1) std::memcpy(bytes.data(), "SKL \x03\0\0\0", 8);
         if ((bytes[0] & 3) == 2) std::memcpy(bytes.data(), "SKAN\x03\0\0\0", 8);
         if ((bytes[0] & 3) == 3) std::memcpy(bytes.data(), "SKAN\x02\0\0\0", 8);

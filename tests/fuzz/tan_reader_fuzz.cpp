@@ -1,4 +1,5 @@
 // fuzz-libs: orr_tan orr_model_detail
+// fuzz-seeds: tan
 // Arbitrary bytes as a TAN model; whatever parses must be consistent.
 #include <cmath>
 #include <cstdint>

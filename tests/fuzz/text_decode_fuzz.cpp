@@ -1,3 +1,4 @@
+// fuzz-seeds: text
 // Feeds arbitrary bytes to every text decoder and checks what must hold for
 // any input: replacing decoders give valid UTF-8, the strict decoder agrees
 // with the replacing one whenever it succeeds, and the byte orders and the

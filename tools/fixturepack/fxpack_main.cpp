@@ -1,6 +1,7 @@
 // fxpack: builds fixture packs from manifests and prints what went in.
 //   fxpack build MANIFEST OUT_FOLDER [--root SOURCE_FOLDER]
 //   fxpack map SOURCE.fxmap OUT.bsp
+//   fxpack seeds KIND OUT_FOLDER LIST_FILE --root SOURCE_FOLDER   (seed inputs for a fuzz target)
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,7 @@
 #include "core/error_format.hpp"
 #include "fixturepack/fxmap.hpp"
 #include "fixturepack/pack.hpp"
+#include "fixturepack/seeds.hpp"
 
 namespace {
 
@@ -19,7 +21,8 @@ using namespace orr::fixturepack;
 
 constexpr const char* USAGE =
     "usage: fxpack build MANIFEST OUT_FOLDER [--root SOURCE_FOLDER]\n"
-    "       fxpack map SOURCE.fxmap OUT.bsp\n";
+    "       fxpack map SOURCE.fxmap OUT.bsp\n"
+    "       fxpack seeds KIND OUT_FOLDER LIST_FILE --root SOURCE_FOLDER\n";
 
 const char* method_name(ZipMethod m) { return m == ZipMethod::stored ? "stored" : "deflated"; }
 
@@ -48,6 +51,14 @@ Result<void> map(const std::vector<std::string>& args) {
     return ok();
 }
 
+Result<void> seeds(const std::vector<std::string>& args) {
+    if (args.size() != 5 || args[3] != "--root") return make_error(USAGE);
+    const auto files = TRY(seed_files(args[0], args[4]));
+    TRY(write_seeds(files, args[1], args[2]));
+    fmt::print("{}: {} seeds of kind {}\n", args[1], files.size(), args[0]);
+    return ok();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,7 +69,10 @@ int main(int argc, char** argv) {
     }
     const std::string cmd = args.front();
     args.erase(args.begin());
-    Result<void> r = cmd == "build" ? build(args) : cmd == "map" ? map(args) : Result<void>(make_error(USAGE));
+    Result<void> r = cmd == "build"   ? build(args)
+                     : cmd == "map"   ? map(args)
+                     : cmd == "seeds" ? seeds(args)
+                                      : Result<void>(make_error(USAGE));
     if (!r) {
         fmt::print(stderr, "fxpack: {:#}\n", r.error());
         return 1;

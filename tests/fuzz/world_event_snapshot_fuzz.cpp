@@ -1,4 +1,5 @@
 // fuzz-libs: orr_event
+// fuzz-seeds: json
 // Saved world-event state from arbitrary bytes: the reader and the restore
 // must answer with a value or an error, never crash; a refused restore leaves
 // the runtime as it was, an accepted one holds exactly what was read, and

@@ -22,7 +22,7 @@ void update_menu_screen(MenuSet& menus, platform::Shell& shell, const UiAssets& 
     }
 }
 
-Task<MenuAction> run_menu(MenuSet& menus, const Preferences& preferences, GameInput& input, platform::Shell& shell,
+Task<MenuAction> run_menu(MenuSet& menus, const Preferences& preferences, InputState& input, platform::Shell& shell,
                           const UiAssets& assets) {
     for (;;) {
         update_input_devices(input, preferences, shell, shell.focused());
@@ -31,9 +31,12 @@ Task<MenuAction> run_menu(MenuSet& menus, const Preferences& preferences, GameIn
             co_return MenuAction{MenuActionKind::Quit, 0};
         }
         const platform::InputState& state = shell.input();
-        const bool resume = key_pressed(input, state, platform::keys::ESCAPE) || key_pressed(input, state, 'P') ||
-                            mouse_pressed(input, state, platform::MouseButton::Left) ||
-                            pad_pressed(input, PAD_START | PAD_B);
+        auto pressed = [&](platform::KeyCode key) {
+            return key_action(input, preferences, state, key, ActionMode::Pressed);
+        };
+        const bool resume = pressed(platform::keys::ESCAPE) || pressed('P') ||
+                            action_pressed(input, preferences, state, "Mouse 1", ActionMode::Pressed) ||
+                            (input.pressed_buttons & (PAD_START_BIT | pad_button_bit("B"))) != 0;
         if (resume) {
             close_menu(menus);
             co_return MenuAction{MenuActionKind::Resume, 0};

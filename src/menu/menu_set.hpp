@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/task.hpp"
-#include "input/game_input.hpp"
+#include "input/input_state.hpp"
 #include "preferences/preferences.hpp"
 #include "ui/ui_assets.hpp"
 
@@ -52,7 +52,7 @@ void update_menu_screen(MenuSet& menus, platform::Shell& shell, const UiAssets& 
 
 // Polled once per frame; reads the input itself since the session's frame
 // top does not run meanwhile. The menu closes when it returns.
-Task<MenuAction> run_menu(MenuSet& menus, const Preferences& preferences, GameInput& input, platform::Shell& shell,
+Task<MenuAction> run_menu(MenuSet& menus, const Preferences& preferences, InputState& input, platform::Shell& shell,
                           const UiAssets& assets);
 
 }  // namespace orr

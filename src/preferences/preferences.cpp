@@ -39,7 +39,7 @@ namespace orr {
 
 namespace k = platform::keys;
 
-const std::array<BindingAction, BINDING_COUNT> BINDING_ACTIONS{{
+const std::array<BindingAction, BINDING_COUNT> ACTIONS{{
     {"Forward", "W", "None"},
     {"Backward", "S", "None"},
     {"Step left", "A", "None"},
@@ -130,8 +130,9 @@ bool in_range(float value, float low, float high) { return std::isfinite(value) 
 // already bound in the list built so far.
 void extend_bindings(std::vector<std::string>& list, bool pad) {
     for (std::size_t row = list.size(); row < BINDING_COUNT; ++row) {
-        const BindingAction& action = BINDING_ACTIONS[row];
-        const std::string_view preferred = pad ? action.default_pad_button : action.default_key;
+        const BindingAction& action = ACTIONS[row];
+        const std::string preferred =
+            pad ? default_pad_binding(action.default_key) : std::string(action.default_key);
         list.emplace_back(contains(list, preferred) ? UNBOUND : preferred);
     }
 }
@@ -142,13 +143,20 @@ std::filesystem::path preferences_path() { return resolve_settings_dir(std::stri
 
 std::vector<std::string> default_bindings() {
     std::vector<std::string> list;
-    for (const BindingAction& action : BINDING_ACTIONS) list.emplace_back(action.default_key);
+    for (const BindingAction& action : ACTIONS) list.emplace_back(action.default_key);
     return list;
+}
+
+std::string default_pad_binding(std::string_view key) {
+    for (const BindingAction& action : ACTIONS) {
+        if (action.default_key == key) return std::string(action.default_pad_button);
+    }
+    return std::string(UNBOUND);
 }
 
 std::vector<std::string> default_pad_bindings() {
     std::vector<std::string> list;
-    for (const BindingAction& action : BINDING_ACTIONS) list.emplace_back(action.default_pad_button);
+    for (const BindingAction& action : ACTIONS) list.push_back(default_pad_binding(action.default_key));
     return list;
 }
 
@@ -277,10 +285,10 @@ std::string rebind_hint_text(const Preferences& preferences, std::string_view te
         const std::size_t space = text.find(' ', start);
         const std::size_t end = space == std::string_view::npos ? text.size() : space;
         const std::string_view word = text.substr(start, end - start);
-        auto action = std::find_if(BINDING_ACTIONS.begin(), BINDING_ACTIONS.end(),
+        auto action = std::find_if(ACTIONS.begin(), ACTIONS.end(),
                                    [&](const BindingAction& a) { return a.default_key == word; });
-        const std::size_t row = static_cast<std::size_t>(action - BINDING_ACTIONS.begin());
-        if (action != BINDING_ACTIONS.end() && row < preferences.bindings.size()) out += preferences.bindings[row];
+        const std::size_t row = static_cast<std::size_t>(action - ACTIONS.begin());
+        if (action != ACTIONS.end() && row < preferences.bindings.size()) out += preferences.bindings[row];
         else out += word;
         if (space == std::string_view::npos) break;
         out += ' ';

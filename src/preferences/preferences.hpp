@@ -27,7 +27,7 @@ struct BindingAction {
     std::string_view default_key;
     std::string_view default_pad_button;
 };
-extern const std::array<BindingAction, BINDING_COUNT> BINDING_ACTIONS;
+extern const std::array<BindingAction, BINDING_COUNT> ACTIONS;
 
 struct KeyName {
     std::string_view name;
@@ -44,6 +44,9 @@ struct WindowSize {
 extern const std::array<WindowSize, 8> WINDOW_SIZES;
 
 std::vector<std::string> default_bindings();
+// The pad button an action starts on, by the action's default key; "None"
+// for a key that starts with no pad button.
+std::string default_pad_binding(std::string_view key);
 std::vector<std::string> default_pad_bindings();
 
 struct Preferences {

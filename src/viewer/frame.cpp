@@ -55,7 +55,7 @@ FrameTopOutcome frame_top_until_menu(ViewerState& s) {
     s.ui_holds_input = s.level_picker_open || s.inventory_open || s.console.open || s.paused;
     s.interface_copy = s.interface_values();
 
-    if (s.input.controller_disconnected) {
+    if (s.input.pad_lost) {
         s.paused = true;
         show_notice(s.hud, std::string(CONTROLLER_DISCONNECTED_NOTICE));
     }
@@ -63,9 +63,10 @@ FrameTopOutcome frame_top_until_menu(ViewerState& s) {
 
     if (s.focused && !s.console.open) {
         const platform::InputState& keys = shell.input();
-        if (key_pressed(s.input, keys, platform::keys::ESCAPE) || pad_pressed(s.input, PAD_START)) {
+        if (key_action(s.input, s.preferences, keys, platform::keys::ESCAPE, ActionMode::Pressed) ||
+            (s.input.pressed_buttons & PAD_START_BIT) != 0) {
             if (!s.level_picker_open && !s.inventory_open) open_menu_page(s.menus, MENU_MAIN_PAGE, s.preferences);
-        } else if (key_pressed(s.input, keys, platform::keys::F1 + 2)) {
+        } else if (action_pressed(s.input, s.preferences, keys, "F3", ActionMode::Pressed)) {
             s.level_picker_open = false;
             s.inventory_open = false;
             open_menu_page(s.menus, MENU_HELP_PAGE, s.preferences);
@@ -96,12 +97,13 @@ void frame_top_rest(ViewerState& s) {
     if (!s.focused && s.had_focus) {
         s.paused = true;
         clear_body_step_state(s);
-        swallow_held_inputs(s.input, shell.input());
+        suppress_held_inputs(s.input, shell.input());
     }
     s.had_focus = s.focused;
 
     s.typed = std::u32string(shell.input().typed());
-    s.console_key = s.focused && (key_pressed(s.input, shell.input(), platform::keys::GRAVE) ||
+    s.console_key = s.focused && (key_action(s.input, s.preferences, shell.input(), platform::keys::GRAVE,
+                                             ActionMode::Pressed) ||
                                   std::any_of(s.typed.begin(), s.typed.end(), console_character));
     s.console_toggle = s.console_key || s.console.open;
 
@@ -116,7 +118,7 @@ void frame_top_rest(ViewerState& s) {
 
 Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
     platform::Shell& shell = *s.shell;
-    swallow_held_inputs(s.input, shell.input());
+    suppress_held_inputs(s.input, shell.input());
     release_mouse_look(s.mouse_look, shell);
     s.help_until = 0.0;
     clear_body_step_state(s);
@@ -126,7 +128,7 @@ Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
     if (action.kind == MenuActionKind::Quit) co_return MenuOutcome::Quit;
     if (action.kind == MenuActionKind::Resume) s.paused = false;
     clear_body_step_state(s);
-    swallow_held_inputs(s.input, shell.input());
+    suppress_held_inputs(s.input, shell.input());
     co_await next_frame();
     // The zone spans the menu's frames, not a game frame: it is not sampled.
     s.frame_zone_start.reset();
@@ -138,43 +140,46 @@ void apply_interface_keys(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.focused || s.console.open) return;
     const platform::InputState& keys = shell.input();
-    auto action = [&](std::string_view name) { return action_pressed(s.input, keys, s.preferences, name); };
+    auto action = [&](std::string_view name) {
+        return action_pressed(s.input, s.preferences, keys, name, ActionMode::Pressed);
+    };
 
-    if (key_pressed(s.input, keys, platform::keys::ESCAPE) || pad_pressed(s.input, PAD_START | PAD_B)) {
+    if (key_action(s.input, s.preferences, keys, platform::keys::ESCAPE, ActionMode::Pressed) ||
+        (s.input.pressed_buttons & (PAD_START_BIT | pad_button_bit("B"))) != 0) {
         if (s.inventory_open) {
             s.inventory_open = false;
         } else if (s.level_picker_open) {
             s.level_picker_open = false;
         }
     }
-    if (action("Choose level")) {
+    if (action("Tab")) {
         s.level_picker_open = !s.level_picker_open;
         s.inventory_open = false;
         s.help_until = 0.0;
     }
-    if (action("Inventory")) {
+    if (action("I")) {
         s.inventory_open = !s.inventory_open;
         s.level_picker_open = false;
         s.help_until = 0.0;
         clear_body_step_state(s);
     }
-    if (action("Mute sound")) {
+    if (action("M")) {
         // Writing the sound settings file joins when the audio settings are built.
         s.muted = !s.muted;
     }
-    if (action("Help") || key_pressed(s.input, keys, platform::keys::F1)) {
+    if (action("H") || action("F1")) {
         if (!s.level_picker_open && !s.inventory_open) {
             const double now = shell.clock();
             s.help_until = s.help_until > now ? 0.0 : now + HELP_SHOWN_SECONDS;
         }
     }
-    if (key_pressed(s.input, keys, platform::keys::F1 + 1)) s.fullbright = !s.fullbright;
-    if (action("Change view") && !s.level_picker_open && !s.inventory_open) s.third_person = !s.third_person;
-    if (action("Pause")) {
+    if (action("F2")) s.fullbright = !s.fullbright;
+    if (action("V") && !s.level_picker_open && !s.inventory_open) s.third_person = !s.third_person;
+    if (action("P")) {
         s.paused = !s.paused;
         clear_body_step_state(s);
     } else if (s.paused && !s.level_picker_open && !s.inventory_open &&
-               (mouse_pressed(s.input, keys, platform::MouseButton::Left) || pad_pressed(s.input, PAD_A))) {
+               (action("Mouse 1") || (s.input.pressed_buttons & pad_button_bit("A")) != 0)) {
         const glm::vec2 at = keys.mouse_position();
         const glm::uvec2 size = shell.screen_size();
         if (at.x >= 0.0f && at.y >= 0.0f && at.x < static_cast<float>(size.x) && at.y < static_cast<float>(size.y)) {
@@ -272,7 +277,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     close_frame_zone(s);
     ++s.frame_count;
 
-    if (key_pressed(s.input, shell.input(), platform::keys::F12)) {
+    if (key_action(s.input, s.preferences, shell.input(), platform::keys::F12, ActionMode::Pressed)) {
         // A screenshot that cannot be written must not end the game and lose it.
         const std::optional<std::string> path = screenshot_path(s.map_name(), s.frame_count);
         Result<void> written = path ? orr::capture_screenshot_png(shell.gpu(), *path)
@@ -289,7 +294,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
         return FrameOutcome::EndSession;
     }
 
-    if (s.interface_values() != s.interface_copy) swallow_held_inputs(s.input, shell.input());
+    if (s.interface_values() != s.interface_copy) suppress_held_inputs(s.input, shell.input());
     return FrameOutcome::Continue;
 }
 

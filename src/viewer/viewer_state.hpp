@@ -15,7 +15,7 @@
 #include "console/console.hpp"
 #include "frame_profile/frame_profile.hpp"
 #include "hud/hud.hpp"
-#include "input/game_input.hpp"
+#include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
 #include "menu/menu_set.hpp"
 #include "preferences/mouse_look.hpp"
@@ -78,7 +78,7 @@ struct ViewerState {
     UiAssets ui;
     MenuSet menus;
     Preferences preferences;
-    GameInput input;
+    InputState input;
     std::string saves_dir;
     bool saves_dir_given = false;
     std::vector<std::string> map_list;

@@ -5,7 +5,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/headless.hpp"
+#include "platform/fake_shell.hpp"
 #include "preferences/mouse_look.hpp"
 
 namespace orr {
@@ -13,35 +13,7 @@ namespace {
 
 using platform::InputState;
 
-class CursorShell final : public platform::Shell {
-public:
-    void place(float x, float y) { input_.apply(platform::MouseMoved{{x, y}, {0.0f, 0.0f}}); }
-    float scale = 1.0f;
-    std::vector<bool> grab_calls;
-    bool cursor_visible = true;
-
-    float frame_time() const override { return 0.0f; }
-    double clock() const override { return 0.0; }
-    const InputState& input() const override { return input_; }
-    bool focused() const override { return true; }
-    void set_cursor_grabbed(bool grabbed) override { grab_calls.push_back(grabbed); }
-    void set_cursor_visible(bool visible) override { cursor_visible = visible; }
-    Result<void> set_clipboard_text(std::string_view) override { return ok(); }
-    Result<std::string> clipboard_text() override { return std::string(); }
-    float display_scale() const override { return scale; }
-    glm::uvec2 screen_size() const override { return {1200, 680}; }
-    void request_window_size(std::uint32_t, std::uint32_t) override {}
-    void set_fullscreen(bool) override {}
-    bool fullscreen() const override { return false; }
-    void prevent_quit() override {}
-    bool quit_requested() const override { return false; }
-    std::optional<platform::PadState> pad_state(std::uint32_t) override { return std::nullopt; }
-    platform::Gpu& gpu() override { return gpu_; }
-
-private:
-    InputState input_;
-    platform::NullGpu gpu_;
-};
+using CursorShell = test::FakeShell;
 
 struct Turn {
     float yaw;

@@ -34,7 +34,7 @@ std::string quoted_list(const std::vector<std::string>& items) {
 }
 
 TEST(PreferencesTables, Sizes) {
-    EXPECT_EQ(BINDING_ACTIONS.size(), 38u);
+    EXPECT_EQ(ACTIONS.size(), 38u);
     EXPECT_EQ(KEY_NAMES.size(), 93u);
     // Every name once, every code once.
     for (std::size_t i = 0; i < KEY_NAMES.size(); ++i) {

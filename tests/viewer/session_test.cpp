@@ -155,6 +155,10 @@ TEST_F(SessionTest, AControllerDisconnectPausesAndShowsItsNotice) {
     // The pad is there from the start, so its loss is a disconnect.
     prepare = [](platform::HeadlessShell& window) { window.set_pad(0, platform::PadState{}); };
     on_step = [this](FrameStep step) {
+        // A press makes the pad the device in use; losing it then is a disconnect.
+        platform::PadState pressing;
+        pressing.buttons = platform::pad_buttons::DPAD_UP;
+        if (step == S::FrameEnd && resume_index() == 2) shell->set_pad(0, pressing);
         if (step == S::FrameEnd && resume_index() == 3) shell->set_pad(0, std::nullopt);
     };
     platform::HeadlessConfig config;

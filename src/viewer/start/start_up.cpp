@@ -58,7 +58,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     }
     s.menus = build_menu_set();
     s.preferences = load_preferences();
-    s.input = GameInput{};
+    s.input = InputState{};
     apply_window_preferences(s.preferences, shell);
 
     draw_loading_frame(s);

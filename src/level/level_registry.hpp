@@ -11,6 +11,7 @@
 
 #include "core/error.hpp"
 #include "core/task.hpp"
+#include "level/dialogue_source.hpp"
 
 namespace orr {
 
@@ -46,6 +47,8 @@ struct LevelModule {
     std::optional<std::uint64_t> id_base;
     std::string_view map;
     std::span<const CheckCommand> checks;
+    // The module's story sources, in the order their lines are appended.
+    std::span<const DialogueSource> cinematic_scripts;
 };
 
 // Every module in campaign order.

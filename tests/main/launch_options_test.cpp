@@ -27,8 +27,8 @@ constexpr CheckCommand HALL_CHECKS[] = {
     {SyncCheckEntry{no_check}, "--garden1-path-check", "Shadowed duplicate"},
 };
 const LevelModule TEST_MODULES[] = {
-    {std::nullopt, "garden1", GARDEN_CHECKS},
-    {7'000'000, "hall", HALL_CHECKS},
+    {std::nullopt, "garden1", GARDEN_CHECKS, {}},
+    {7'000'000, "hall", HALL_CHECKS, {}},
 };
 
 // Silences the usage text and unsets the profile variable the scan may set.

@@ -164,8 +164,10 @@ void apply_interface_keys(ViewerState& s) {
         clear_body_step_state(s);
     }
     if (action("M")) {
-        // Writing the sound settings file joins when the audio settings are built.
-        s.muted = !s.muted;
+        s.sound.muted = !s.sound.muted;
+        if (Result<void> saved = audio::save_audio_settings(s.sound.settings()); !saved) {
+            s.warning_line = fmt::format("Could not save sound settings: {}", saved.error());
+        }
     }
     if (action("H") || action("F1")) {
         if (!s.level_picker_open && !s.inventory_open) {
@@ -354,7 +356,7 @@ Result<void> run_end_sequence(ViewerState& s) {
     report_line(StdStream::Out, fmt::format("Weapon actions: {} emitted, {} impacts\n", s.counters.weapon_actions,
                                             s.counters.weapon_impacts));
     report_line(StdStream::Out, fmt::format("Viewer closed cleanly. Data folder: {}\n", s.pack.root.string()));
-    return ok();
+    return audio::finish_audio_output(s.sound);
 }
 
 }  // namespace orr

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "assets/asset_pack.hpp"
+#include "audio/sound_manager.hpp"
 #include "bsp/bsp_map.hpp"
 #include "level/spawn_points.hpp"
 #include "character/stats.hpp"
@@ -82,7 +83,7 @@ struct ViewerState {
     std::string saves_dir;
     bool saves_dir_given = false;
     std::vector<std::string> map_list;
-    bool muted = false;
+    audio::SoundManager sound;
 
     // The level being played.
     std::vector<ChapterEntry> chapter_entries;

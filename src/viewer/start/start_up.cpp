@@ -68,8 +68,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.saves_dir = o.saves_dir;
     s.saves_dir_given = o.saves_given;
     s.map_list = list_map_names(s.pack);
-    if (o.audio_capture) co_return not_built("Audio capture");
-    s.muted = false;
+    s.sound = audio::start_audio_output(o.no_audio, o.audio_capture);
     s.start_from_village = o.new_game && o.map == VILLAGE_MAP;
 
     if (o.load) {

@@ -1,0 +1,71 @@
+// The one owner of everything audible: the output, the game mixer and its
+// monitor tap, every voice the game plays, the volume settings and the
+// counters the audio checks report.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "audio/mixer.hpp"
+#include "audio/monitor.hpp"
+#include "audio/settings.hpp"
+#include "core/error.hpp"
+
+namespace orr::audio {
+
+inline constexpr std::string_view STATUS_READY = "Sound ready";
+inline constexpr std::string_view STATUS_DISABLED = "Sound disabled by launch option";
+inline constexpr std::string_view STATUS_NO_OUTPUT = "No audio output available";
+inline constexpr std::uint32_t SPEAKER_RNG_SEED = 326878297;
+inline constexpr std::uint8_t NO_VOICE_CLASS = 255;
+
+// The device stream with the game mixer's input handle.
+struct AudioOutputHandle {
+    std::unique_ptr<platform::AudioOutput> stream;
+    MixerHandle mixer;
+};
+
+struct SoundManager {
+    std::optional<AudioOutputHandle> output;
+    std::shared_ptr<OutputTap> output_tap = std::make_shared<OutputTap>();
+    std::optional<std::filesystem::path> capture_path;
+    std::string audio_status;
+    float music_volume = 0.5f;
+    float effects_volume = 0.7f;
+    bool muted = false;
+    std::optional<Voice> dialogue_voice;
+    std::uint8_t exclusive_class = NO_VOICE_CLASS;
+    float exclusive_busy = 0.0f;
+    bool health_seen = false;
+    float last_health = 0.0f;
+    float step_distance = 0.0f;
+    std::uint8_t next_foot = 0;
+    std::uint64_t footsteps = 0;
+    std::uint64_t jumps = 0;
+    std::uint64_t landings = 0;
+    std::uint64_t cues_played = 0;
+    float echo_level = 0.0f;
+    float occlusion_timer = 0.0f;
+    bool underwater = false;
+    std::uint32_t speaker_rng = SPEAKER_RNG_SEED;
+
+    // A voice on the game mixer, when there is an output.
+    std::optional<Voice> open_voice(float volume);
+    AudioSettings settings() const { return {music_volume, effects_volume, muted}; }
+};
+
+// Never fails: without a device the game runs silent.
+SoundManager start_audio_output(bool sound_disabled, std::optional<std::filesystem::path> capture_path);
+
+// The 16-bit value a captured sample is written as.
+std::int16_t capture_sample_16(float sample);
+
+Result<void> finish_audio_output(SoundManager& manager);
+void reset_sound_manager(SoundManager& manager);
+void stop_dialogue_voice(SoundManager& manager);
+void clear_audio_capture(SoundManager& manager);
+
+}  // namespace orr::audio

@@ -160,7 +160,25 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(END_LINES) + ORR_DEMO_DATA + "\n");
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
+                         "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
+}
+
+TEST_F(GameSessionRun, AudioCaptureWritesTheMix) {
+    const std::filesystem::path wav = cwd_ / "captures" / "mix.wav";
+    std::vector<std::string> args{"--data", ORR_DEMO_DATA, "--map", "demo", "--frames", "30", "--audio-capture",
+                                  wav.string()};
+    test::ProgramRun r = test::run_program(ORRIMOND_EXE, args, cwd_, {"SDL_AUDIODRIVER=dummy"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\nAudio output: "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nApp audio capture: " + wav.string() + " ("), std::string::npos) << r.out;
+    std::ifstream in(wav, std::ios::binary);
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_GE(bytes.size(), 44u);
+    EXPECT_EQ(bytes.substr(0, 4), "RIFF");
+    EXPECT_EQ(bytes.substr(8, 4), "WAVE");
+    EXPECT_EQ(bytes[22], 2);     // channels
+    EXPECT_EQ(bytes[34], 16);    // bits per sample
 }
 
 TEST_F(GameSessionRun, CaptureWritesAPngOfTheLastFrame) {

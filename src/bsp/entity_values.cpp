@@ -107,4 +107,16 @@ float entity_float_or(const MapEntity& entity, std::string_view key, float fallb
     return number && std::isfinite(*number) ? *number : fallback;
 }
 
+std::optional<std::uint64_t> inline_model_number(std::string_view value, std::uint64_t model_count) {
+    if (value.size() < 2 || value[0] != '*') return std::nullopt;
+    std::string_view digits = value.substr(1);
+    if (digits[0] == '+') digits.remove_prefix(1);
+    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
+    std::uint64_t n = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+    if (n >= model_count) return std::nullopt;
+    return n;
+}
+
 }  // namespace orr

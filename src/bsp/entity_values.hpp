@@ -1,6 +1,7 @@
 // The number syntax of entity values: single numbers and three-number vectors.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -22,5 +23,8 @@ std::optional<Vec3> parse_entity_vector(std::string_view value);
 
 // The key's value as a 32-bit float when present, parsing and finite, else the default.
 float entity_float_or(const MapEntity& entity, std::string_view key, float fallback);
+
+// "*7" and "*+7" give 7; anything else, or a number at or past the count, none.
+std::optional<std::uint64_t> inline_model_number(std::string_view value, std::uint64_t model_count);
 
 }  // namespace orr

@@ -14,22 +14,6 @@ namespace {
 
 constexpr float GRAVITY = 800.0f;
 
-// "*" then one optional "+" then decimal digits that fit the machine word.
-std::optional<std::uint64_t> inline_model_number(std::string_view model) {
-    if (!model.starts_with('*')) return std::nullopt;
-    model.remove_prefix(1);
-    if (model.starts_with('+')) model.remove_prefix(1);
-    if (model.empty()) return std::nullopt;
-    std::uint64_t n = 0;
-    for (char c : model) {
-        if (c < '0' || c > '9') return std::nullopt;
-        const auto digit = static_cast<std::uint64_t>(c - '0');
-        if (n > (UINT64_MAX - digit) / 10) return std::nullopt;
-        n = n * 10 + digit;
-    }
-    return n;
-}
-
 std::optional<float> finite_float(const MapEntity& entity, std::string_view key) {
     auto v = entity_value(entity, key);
     if (!v) return std::nullopt;
@@ -54,7 +38,7 @@ Result<MovementEntities> read_movement_entities(const BspMap& map) {
                 continue;
 
         auto model_value = entity_value(entity, "model");
-        auto model = model_value ? inline_model_number(*model_value) : std::nullopt;
+        auto model = model_value ? inline_model_number(*model_value, UINT64_MAX) : std::nullopt;
         if (!model) return Error("Movement entity lacks inline model");
         if (*model >= map.models.size()) return Error("Movement inline model out of range");
         const auto model_number = static_cast<std::uint32_t>(*model);

@@ -150,18 +150,6 @@ Result<LightmapAtlasImage> build_lightmap_atlas_image(std::span<const std::uint8
     return atlas;
 }
 
-std::optional<std::uint64_t> inline_model_number(std::string_view value, std::uint64_t model_count) {
-    if (value.size() < 2 || value[0] != '*') return std::nullopt;
-    std::string_view digits = value.substr(1);
-    if (digits[0] == '+') digits.remove_prefix(1);
-    if (digits.empty() || digits[0] < '0' || digits[0] > '9') return std::nullopt;
-    std::uint64_t n = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
-    if (ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-    if (n >= model_count) return std::nullopt;
-    return n;
-}
-
 std::string first_surface_shader_name(const BspMap& map, std::uint64_t surface) {
     if (surface >= map.surfaces.size()) return {};
     const auto shader = map.surfaces[surface].shader;

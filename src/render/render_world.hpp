@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
+#include "bsp/entity_values.hpp"
 #include "collision/collision_world.hpp"
 #include "core/error.hpp"
 #include "core/math.hpp"
@@ -161,8 +162,6 @@ struct LightmapAtlasImage {
 };
 Result<LightmapAtlasImage> build_lightmap_atlas_image(std::span<const std::uint8_t> lightmap_lump);
 
-// "*7" and "*+7" give 7; anything else, or a number at or past the count, none.
-std::optional<std::uint64_t> inline_model_number(std::string_view value, std::uint64_t model_count);
 std::string first_surface_shader_name(const BspMap& map, std::uint64_t surface);
 const Material* find_material_loosely(const Material* found, const MaterialTable& table, std::string_view name);
 bool material_needs_own_batch(const Material& material);

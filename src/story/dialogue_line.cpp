@@ -1,9 +1,19 @@
 #include "story/dialogue_line.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <memory>
 
+#include <fmt/format.h>
+
+#include "assets/asset_pack.hpp"
+#include "core/error_format.hpp"
 #include "core/float.hpp"
+#include "core/std_output.hpp"
+#include "core/text.hpp"
+#include "platform/sound_file.hpp"
+#include "story/sources.hpp"
 
 namespace orr::story {
 
@@ -56,9 +66,77 @@ std::string_view folder_id(std::string_view voice) {
     return row ? row->id : std::string_view{};
 }
 
+constexpr float MIN_LINE_SECONDS = 1.0f;
+constexpr float MAX_LINE_SECONDS = 120.0f;
+
+// The voice's length from its header: frames (samples over channels, rounded
+// down) over the rate. NaN when the header gives no channels or no rate.
+Result<double> voice_seconds(AssetPack& pack, std::string_view voice) {
+    auto bytes = read_asset_bytes(pack, voice);
+    if (!bytes) return std::move(bytes).error();
+    auto decoder = platform::SoundDecoder::open(std::make_shared<const std::string>(as_char_bytes(*bytes)));
+    if (!decoder) return std::move(decoder).error();
+    const platform::SoundInfo& info = decoder->info();
+    if (!info.total_samples) return make_error("Unknown WAV length");
+    if (info.channels == 0 || info.sample_rate == 0) return std::nan("");
+    return static_cast<double>(*info.total_samples / info.channels) / static_cast<double>(info.sample_rate);
+}
+
+std::size_t count_words(std::string_view text) {
+    std::size_t words = 0;
+    bool in_word = false;
+    for (auto it = code_points(text).begin(); it != std::default_sentinel; ++it) {
+        const bool space = it.valid() && is_unicode_white_space(*it);
+        if (!space && !in_word) ++words;
+        in_word = !space;
+    }
+    return words;
+}
+
 }  // namespace
 
 const std::span<const VoiceFolder> VOICE_FOLDERS{FOLDERS};
+
+Result<DialogueLine> build_dialogue_line(AssetPack& pack, const SubtitleTable& subtitles, std::string_view speaker,
+                                         std::string_view voice) {
+    const auto subtitle = subtitles.find(voice);
+    if (subtitle == subtitles.end()) return make_error("No matching subtitle");
+
+    auto seconds = voice_seconds(pack, voice);
+    if (seconds && !std::isfinite(*seconds)) seconds = make_error("Invalid WAV format");
+    float time = 0.0f;
+    if (seconds) {
+        time = static_cast<float>(*seconds);
+    } else {
+        report_line(StdStream::Err, fmt::format("Voice unavailable {}: {:#}; using subtitles\n", voice, seconds.error()));
+        time = std::max(static_cast<float>(count_words(subtitle->second)) / 2.6f, 3.0f);
+    }
+
+    auto mouth = load_lip_for_sound(pack, voice);
+    if (!mouth) {
+        report_line(StdStream::Err, fmt::format("Lip sync unavailable {}: {:#}\n", voice, mouth.error()));
+        mouth = LipTrack{};
+    }
+    return DialogueLine{std::move(*mouth), normalize_speaker(speaker, voice), std::string(voice), subtitle->second, {},
+                        std::min(std::max(time, MIN_LINE_SECONDS), MAX_LINE_SECONDS)};
+}
+
+Result<DialogueLine> finish_dialogue_line(AssetPack& pack, const SubtitleTable& subtitles, const SourceCall& call,
+                                          DialogueSourceKind kind) {
+    auto line = build_dialogue_line(pack, subtitles, call.call.speaker, call.call.voice);
+    if (!line) return line;
+    if (kind != DialogueSourceKind::Unchecked) {
+        if (!voice_folder(call.call.voice)) return make_error(fmt::format("Unregistered speaker {}", call.call.voice));
+        const auto seconds = voice_seconds(pack, call.call.voice);
+        if (!seconds) return seconds.error();
+        if (!std::isfinite(*seconds) || *seconds <= 0.0 || *seconds > MAX_LINE_SECONDS) {
+            return make_error("Invalid dialogue duration");
+        }
+        line->duration = static_cast<float>(*seconds);
+    }
+    line->headwatch = call.head_watch;
+    return line;
+}
 
 const VoiceFolder* voice_folder(std::string_view voice) {
     for (const VoiceFolder& row : FOLDERS) {

@@ -9,9 +9,18 @@
 #include <string_view>
 
 #include "assets/lip.hpp"
+#include "core/error.hpp"
+#include "level/dialogue_source.hpp"
 #include "story/script.hpp"
+#include "story/subtitles.hpp"
+
+namespace orr {
+struct AssetPack;
+}
 
 namespace orr::story {
+
+struct SourceCall;
 
 struct DialogueLine {
     LipTrack mouth;
@@ -42,6 +51,17 @@ std::string normalize_speaker(std::string_view speaker, std::string_view voice);
 
 // Equal names, or both names of the player ("zurod", "player", "fakeplayer").
 bool speakers_match(std::string_view a, std::string_view b);
+
+// A line for a voice: its subtitle from the table, its time from the voice's
+// header (estimated from the subtitle when the voice cannot be read), its
+// speaker normalised and its mouth track.
+Result<DialogueLine> build_dialogue_line(AssetPack& pack, const SubtitleTable& subtitles, std::string_view speaker,
+                                         std::string_view voice);
+
+// The line of one source call; voices of plain and gated sources must lie in
+// a voice folder and last a readable, finite time up to two minutes.
+Result<DialogueLine> finish_dialogue_line(AssetPack& pack, const SubtitleTable& subtitles, const SourceCall& call,
+                                          DialogueSourceKind kind);
 
 // Mouth opening 0..1 at `seconds`, linear between the 20-a-second samples.
 float mouth_value(const LipTrack& mouth, float seconds);

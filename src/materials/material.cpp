@@ -364,6 +364,17 @@ std::optional<float> parse_script_number(std::string_view token) {
     return v;
 }
 
+WaveKind wave_kind_of(std::string_view name) {
+    static constexpr std::pair<std::string_view, WaveKind> KINDS[] = {
+        {"sin", WaveKind::Sin},           {"square", WaveKind::Square},
+        {"triangle", WaveKind::Triangle}, {"sawtooth", WaveKind::Sawtooth},
+        {"inversesawtooth", WaveKind::InverseSawtooth}, {"noise", WaveKind::Noise},
+    };
+    for (const auto& [text, kind] : KINDS)
+        if (name == text) return kind;
+    return WaveKind::Unknown;
+}
+
 std::optional<Wave> parse_wave(std::span<const std::string> tokens) {
     if (tokens.size() < 5) return std::nullopt;
     auto numbers = parse_four_numbers(tokens.subspan(1));

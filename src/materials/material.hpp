@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -67,8 +68,27 @@ enum class AlphaTest : std::uint8_t {
     LessEqual = 8,
 };
 
+enum class WaveKind : std::uint8_t { Unknown, Sin, Square, Triangle, Sawtooth, InverseSawtooth, Noise };
+WaveKind wave_kind_of(std::string_view name);
+
+// A wave's function name, its kind looked up once when the name is given so
+// that evaluating the wave compares no text.
+class WaveFunc {
+public:
+    WaveFunc() = default;
+    WaveFunc(std::string name) : name_(std::move(name)), kind_(wave_kind_of(name_)) {}
+    WaveFunc(const char* name) : WaveFunc(std::string(name)) {}
+    const std::string& name() const { return name_; }
+    WaveKind kind() const { return kind_; }
+    bool operator==(const WaveFunc& other) const { return name_ == other.name_; }
+
+private:
+    std::string name_;
+    WaveKind kind_ = WaveKind::Unknown;
+};
+
 struct Wave {
-    std::string func;
+    WaveFunc func;
     float base = 0.0f;
     float amplitude = 0.0f;
     float phase = 0.0f;

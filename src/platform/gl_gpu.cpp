@@ -210,6 +210,8 @@ struct GlGpu::State {
         std::uint32_t width = 0, height = 0;
         TextureFilter filter = TextureFilter::Linear;
     };
+    GLuint fragment_query = 0;
+    bool fragment_counting = false;
     struct MeshRec {
         GLuint vao = 0, vbo = 0, ibo = 0;
         std::uint32_t index_count = 0;
@@ -441,6 +443,7 @@ GlGpu::~GlGpu() {
     for (auto& [key, shared] : s_->programs) glDeleteProgram(shared.program);
     glDeleteProgram(s_->builtin.program);
     glDeleteTextures(1, &s_->white);
+    if (s_->fragment_query != 0) glDeleteQueries(1, &s_->fragment_query);
     glDeleteVertexArrays(1, &s_->batch_vao);
     glDeleteBuffers(1, &s_->batch_vbo);
     glDeleteBuffers(1, &s_->batch_ibo);
@@ -651,8 +654,9 @@ void GlGpu::set_uniform(const Material& material, std::string_view name, const U
     ORR_MAIN_THREAD();
     auto it = s_->materials.find(material.id());
     if (it == s_->materials.end()) return;
-    if (s_->batch_material == material.id()) s_->flush();
     auto u = it->second.uniforms.find(name);
+    if (u != it->second.uniforms.end() && u->second == value) return;
+    if (s_->batch_material == material.id()) s_->flush();
     if (u == it->second.uniforms.end())
         it->second.uniforms.emplace(std::string(name), value);
     else
@@ -663,9 +667,11 @@ void GlGpu::set_sampler(const Material& material, std::string_view name, const T
     ORR_MAIN_THREAD();
     auto it = s_->materials.find(material.id());
     if (it == s_->materials.end()) return;
-    if (s_->batch_material == material.id()) s_->flush();
     auto& samplers = it->second.samplers;
     auto found = samplers.find(name);
+    const bool unchanged = texture ? found != samplers.end() && found->second == texture->id() : found == samplers.end();
+    if (unchanged) return;
+    if (s_->batch_material == material.id()) s_->flush();
     if (!texture) {
         if (found != samplers.end()) samplers.erase(found);
     } else if (found == samplers.end()) {
@@ -845,6 +851,54 @@ void GlGpu::draw_mesh(const Mesh& mesh, const DrawState& state) {
     glBindVertexArray(it->second.vao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(it->second.index_count), GL_UNSIGNED_SHORT, nullptr);
     glBindVertexArray(0);
+}
+
+Result<void> GlGpu::draw_mesh_indices(const Mesh& mesh, std::span<const std::uint16_t> indices,
+                                     const DrawState& state) {
+    ORR_MAIN_THREAD();
+    auto it = s_->meshes.find(mesh.id());
+    if (it == s_->meshes.end()) return make_error("Unknown mesh");
+    TRY(check_mesh_indices(mesh.vertex_count(), indices));
+    if (indices.empty()) return ok();
+    s_->flush();
+    if (!s_->bind_material(state.material ? state.material->id() : 0, state.texture ? state.texture->id() : 0,
+                           state.model))
+        return ok();
+    glBindVertexArray(it->second.vao);
+    // The element binding belongs to the vertex array: the mesh's own goes back after the draw.
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, s_->batch_ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size_bytes()), indices.data(), GL_STREAM_DRAW);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, it->second.ibo);
+    glBindVertexArray(0);
+    return ok();
+}
+
+void GlGpu::begin_fragment_count() {
+    ORR_MAIN_THREAD();
+    s_->flush();
+    if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) return;
+    if (s_->fragment_query == 0) glGenQueries(1, &s_->fragment_query);
+    glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, s_->fragment_query);
+    s_->fragment_counting = true;
+}
+
+std::optional<std::uint64_t> GlGpu::end_fragment_count() {
+    ORR_MAIN_THREAD();
+    s_->flush();
+    if (!s_->fragment_counting) return std::nullopt;
+    s_->fragment_counting = false;
+    glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+    GLuint64 count = 0;
+    glGetQueryObjectui64v(s_->fragment_query, GL_QUERY_RESULT, &count);
+    return std::uint64_t{count};
+}
+
+void GlGpu::set_rasterizer_discard(bool enabled) {
+    ORR_MAIN_THREAD();
+    s_->flush();
+    if (enabled) glEnable(GL_RASTERIZER_DISCARD);
+    else glDisable(GL_RASTERIZER_DISCARD);
 }
 
 void GlGpu::draw_text(std::string_view utf8, glm::vec2 position, float size, const Color& color) {

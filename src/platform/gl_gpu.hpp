@@ -47,6 +47,11 @@ public:
     Result<void> draw_vertices(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
                                const DrawState& state) override;
     void draw_mesh(const Mesh& mesh, const DrawState& state) override;
+    void begin_fragment_count() override;
+    std::optional<std::uint64_t> end_fragment_count() override;
+    void set_rasterizer_discard(bool enabled) override;
+    Result<void> draw_mesh_indices(const Mesh& mesh, std::span<const std::uint16_t> indices,
+                                   const DrawState& state) override;
     void draw_text(std::string_view utf8, glm::vec2 position, float size, const Color& color) override;
     TextMetrics measure_text(std::string_view utf8, float size) override;
     void flush() override;

@@ -78,11 +78,15 @@ Result<void> check_texture_data(std::uint32_t width, std::uint32_t height, std::
 
 Result<void> check_mesh_data(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices) {
     if (vertices.size() > 65536) return make_error(fmt::format("Mesh has {} vertices, at most 65536", vertices.size()));
+    return check_mesh_indices(vertices.size(), indices);
+}
+
+Result<void> check_mesh_indices(std::size_t vertex_count, std::span<const std::uint16_t> indices) {
     if (indices.size() % 3 != 0)
         return make_error(fmt::format("Mesh index count {} is not a multiple of 3", indices.size()));
     for (std::uint16_t i : indices)
-        if (i >= vertices.size())
-            return make_error(fmt::format("Mesh index {} out of range for {} vertices", i, vertices.size()));
+        if (i >= vertex_count)
+            return make_error(fmt::format("Mesh index {} out of range for {} vertices", i, vertex_count));
     return ok();
 }
 

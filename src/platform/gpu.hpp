@@ -227,6 +227,7 @@ public:
     // a `#version 330 core` rewrite. Materials of equal sources share one
     // compiled program but keep their own uniform values, uploaded at each
     // draw: a uniform a material never set may show another one's value.
+    // Setting a value a material already holds costs no batch break.
     virtual Result<Material> create_material(std::string_view vertex_source, std::string_view fragment_source,
                                              const MaterialState& state) = 0;
     // Unknown or unused names are ignored, as the driver does.
@@ -249,6 +250,10 @@ public:
     virtual Result<void> draw_vertices(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
                                        const DrawState& state) = 0;
     virtual void draw_mesh(const Mesh& mesh, const DrawState& state) = 0;
+    // The mesh's vertices with other indices (a visible part, a sorted
+    // order): only the indices travel, through a buffer reused draw to draw.
+    virtual Result<void> draw_mesh_indices(const Mesh& mesh, std::span<const std::uint16_t> indices,
+                                           const DrawState& state) = 0;
 
     // One line of UTF-8 text in the shell's font, `size` pixels high, its top
     // left at `position`.
@@ -258,6 +263,13 @@ public:
     // The screen's size in pixels: what the screen camera draws into and what
     // read_screen returns, without reading anything back.
     virtual glm::uvec2 screen_size() const = 0;
+
+    // Measurements for the benchmarks. Fragment shader runs between the two
+    // calls (none where the driver cannot count them); rasterisation switched
+    // off so that only the cost of submitting draws remains.
+    virtual void begin_fragment_count() {}
+    virtual std::optional<std::uint64_t> end_fragment_count() { return std::nullopt; }
+    virtual void set_rasterizer_discard(bool) {}
 
     // Sends batched drawing to the driver.
     virtual void flush() = 0;
@@ -293,5 +305,6 @@ void flip_rows_in_place(std::span<std::uint8_t> pixels, std::uint32_t width, std
 // Checks shared by both implementations.
 Result<void> check_texture_data(std::uint32_t width, std::uint32_t height, std::size_t bytes, std::uint32_t max_size);
 Result<void> check_mesh_data(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices);
+Result<void> check_mesh_indices(std::size_t vertex_count, std::span<const std::uint16_t> indices);
 
 }  // namespace orr::platform

@@ -119,6 +119,11 @@ Result<void> NullGpu::draw_vertices(std::span<const Vertex> vertices, std::span<
     return check_mesh_data(vertices, indices);
 }
 
+Result<void> NullGpu::draw_mesh_indices(const Mesh& mesh, std::span<const std::uint16_t> indices, const DrawState&) {
+    ORR_MAIN_THREAD();
+    return check_mesh_indices(mesh.vertex_count(), indices);
+}
+
 TextMetrics NullGpu::measure_text(std::string_view utf8, float size) {
     ORR_MAIN_THREAD();
     if (!font_tried_) {

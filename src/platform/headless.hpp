@@ -59,6 +59,8 @@ public:
     Result<void> draw_vertices(std::span<const Vertex> vertices, std::span<const std::uint16_t> indices,
                                const DrawState& state) override;
     void draw_mesh(const Mesh&, const DrawState&) override {}
+    Result<void> draw_mesh_indices(const Mesh& mesh, std::span<const std::uint16_t> indices,
+                                   const DrawState& state) override;
     void draw_text(std::string_view, glm::vec2, float, const Color&) override {}
     TextMetrics measure_text(std::string_view utf8, float size) override;
     void flush() override {}

@@ -71,6 +71,14 @@ void apply_light_uniforms(platform::Gpu& gpu, const platform::Material& program,
         gpu.set_uniform(program, name, value);
 }
 
+bool fog_reaches_fragments(const FogState& fog) {
+    if (fog.distance_fog.w > 0.0f || fog.liquid_fog.w > 0.0f) return true;
+    // Only the first two volumes reach the shader.
+    for (std::size_t v = 0; v < std::min<std::size_t>(fog.volumes.size(), 2); ++v)
+        if (fog.volumes[v].colour_distance.w > 0.0f) return true;
+    return false;
+}
+
 UniformWrites fog_uniform_values(const FogState& fog, Vec3 eye) {
     UniformWrites out;
     out.emplace_back("FogEye", eye);

@@ -36,6 +36,9 @@ using UniformWrites = std::vector<std::pair<std::string, platform::UniformValue>
 // FxLight0..7 and FxColor0..7 for the thread's published lights.
 UniformWrites light_uniform_values(std::span<const DynamicLight> lights, bool lights_enabled,
                                    bool restricted_allowed);
+// Whether any fog of the state shows on a fragment (the shader skips a
+// layer whose distance is not above 0).
+bool fog_reaches_fragments(const FogState& fog);
 void apply_light_uniforms(platform::Gpu& gpu, const platform::Material& program, bool lights_enabled,
                           bool restricted_allowed);
 

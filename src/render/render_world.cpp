@@ -1,4 +1,6 @@
 #include "render/render_world.hpp"
+#include "render/world_draw.hpp"
+#include "render/lights.hpp"
 
 #include <algorithm>
 #include <charconv>
@@ -314,7 +316,11 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     for (const auto* list : {&world.batches, &world.sky_batches})
         for (const auto& b : *list)
             for (const auto& s : b.stages) used.push_back(s.program);
-    WorldProgramCache program_cache(gpu);
+    // The world draw never turns lights on (no effect queue frame is active
+    // in it), and the map's fog and sky backdrop are known now.
+    const WorldProgramFeatures features{false, fog_reaches_fragments(environment.fog),
+                                        rules && rules->black_sky_backdrop};
+    WorldProgramCache program_cache(gpu, features);
     for (std::uint64_t k = 0; k < BLEND_PART_COUNT; ++k) world.programs.push_back(TRY(program_cache.warm(k, used)));
     for (std::uint64_t k = BLEND_PART_COUNT; k < WORLD_PROGRAM_COUNT; ++k) {
         if (std::find(used.begin(), used.end(), k) != used.end()) world.programs.push_back(TRY(program_cache.get(k)));
@@ -347,6 +353,7 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     world.lightmap_atlas = atlas;
     world.atlas_grid = Vec2(static_cast<float>(ATLAS_COLUMNS), static_cast<float>(atlas_image.rows));
     world.bounds_test = true;
+    prepare_world_batches(gpu, world);
     return world;
 }
 

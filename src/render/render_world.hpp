@@ -27,6 +27,7 @@
 #include "render/camera_portal/camera_portal.hpp"
 #include "render/draw_stages.hpp"
 #include "render/effect_resources.hpp"
+#include "render/entity_transform.hpp"
 #include "render/map_rules.hpp"
 #include "render/model_motion.hpp"
 #include "render/world_program.hpp"
@@ -48,6 +49,37 @@ struct BatchSurface {
     std::uint64_t surface = 0;
     Vec3 mins{0.0f};
     Vec3 maxs{0.0f};
+};
+
+enum DrawCounter : std::size_t { MODELS_CONSIDERED = 0, MODELS_CULLED = 1, TRIANGLES_SUBMITTED = 2, TRIANGLES_SAVED = 3 };
+
+struct DrawMesh {
+    std::vector<platform::Vertex> vertices;
+    std::vector<std::uint16_t> indices;
+};
+
+// One pass's view of the map, and the storage its model draws reuse.
+struct PassVisibility {
+    std::int32_t cluster = -1;  // -1: the eye is outside the map
+    // One flag per surface, for `flags_cluster`; only with `has_surface_flags`.
+    std::vector<std::uint8_t> surface_flags;
+    std::int32_t flags_cluster = -1;
+    bool has_surface_flags = false;
+    const Visibility* vis = nullptr;
+    bool bounds_test = false;
+    bool sky_backdrop = false;
+    std::array<std::uint64_t, 4> counters{};
+    std::vector<std::uint16_t> working;
+    std::vector<std::uint16_t> kept;
+    std::vector<std::pair<float, std::array<std::uint16_t, 3>>> triangles;
+    DrawMesh compacted;
+    std::vector<std::int32_t> remap;
+};
+
+// A batch of a pass in drawing order, with its entity's placement.
+struct PassItem {
+    std::size_t batch = 0;
+    std::optional<EntityTransform> entity;
 };
 
 using VertexFrames = std::vector<std::vector<Vec3>>;
@@ -80,6 +112,11 @@ struct WorldBatch {
     bool sky = false;
     bool portal_sky = false;
     std::uint8_t cull = 2;  // CullMode: 0 front, 1 back, 2 none
+    // One per stage when the vertices never change; drawn from these instead.
+    // Shared as the stage textures are: they go when the last holder does.
+    std::shared_ptr<const std::vector<platform::Mesh>> stage_meshes;
+    // The clusters of the leaves the bounds touch, for a batch without surfaces.
+    std::optional<std::vector<std::int32_t>> leaf_clusters;
 };
 
 // What the environment script gives the renderer.
@@ -153,6 +190,10 @@ struct RenderWorld {
     std::uint64_t triangle_count = 0;
     Quat sky_rotation = QUAT_IDENTITY;
     bool bounds_test = true;
+    // Kept from frame to frame so that a frame allocates nothing.
+    PassVisibility eye_pass;
+    PassVisibility sky_pass;
+    std::vector<std::pair<float, PassItem>> pass_order;
 };
 
 // RGBA texels of the atlas (1024 wide, rows x 128 high) and its row count.

@@ -82,21 +82,32 @@ bool box_outside_view(const WorldBox& box) {
     return std::any_of(std::begin(outside), std::end(outside), [](int n) { return n == 8; });
 }
 
-float evaluate_wave(const Wave& wave, float t) {
-    const float x = wave.frequency * t + wave.phase;
+namespace {
+
+// The wave at time t with its phase given apart, so a shifted wave needs no copy.
+float wave_value(const Wave& wave, float phase, float t) {
+    const float x = wave.frequency * t + phase;
     const float g = frac_positive(x);
     float w = 0.0f;
-    if (wave.func == "sin") w = std::sin(TWO_PI * g);
-    else if (wave.func == "square") w = g < 0.5f ? 1.0f : -1.0f;
-    else if (wave.func == "triangle") w = 1.0f - 4.0f * std::abs(g - 0.5f);
-    else if (wave.func == "sawtooth") w = g;
-    else if (wave.func == "inversesawtooth") w = 1.0f - g;
-    else if (wave.func == "noise") {
+    switch (wave.func.kind()) {
+    case WaveKind::Sin: w = std::sin(TWO_PI * g); break;
+    case WaveKind::Square: w = g < 0.5f ? 1.0f : -1.0f; break;
+    case WaveKind::Triangle: w = 1.0f - 4.0f * std::abs(g - 0.5f); break;
+    case WaveKind::Sawtooth: w = g; break;
+    case WaveKind::InverseSawtooth: w = 1.0f - g; break;
+    case WaveKind::Noise: {
         const float n = std::floor(x);
         w = (1.0f - g) * hash_noise(n) + g * hash_noise(n + 1.0f);
+        break;
+    }
+    case WaveKind::Unknown: break;
     }
     return wave.base + wave.amplitude * w;
 }
+
+}  // namespace
+
+float evaluate_wave(const Wave& wave, float t) { return wave_value(wave, wave.phase, t); }
 
 float wave_spread_phase(Vec3 position, float spread) {
     return (position.x + position.y + position.z) / std::max(spread, MIN_WAVE_SPREAD);
@@ -104,9 +115,8 @@ float wave_spread_phase(Vec3 position, float spread) {
 
 Vec3 deform_vertex(const MaterialDeform& deform, Vec3 position, Vec3 normal, Vec2 st, float time) {
     if (const auto* w = std::get_if<deform::WaveDeform>(&deform)) {
-        Wave wave = w->wave;
-        wave.phase += wave_spread_phase(position, w->spread);
-        return position + normal * evaluate_wave(wave, time);
+        const float phase = w->wave.phase + wave_spread_phase(position, w->spread);
+        return position + normal * wave_value(w->wave, phase, time);
     }
     if (const auto* m = std::get_if<deform::Move>(&deform))
         return position + Vec3(m->vector[0], m->vector[1], m->vector[2]) * evaluate_wave(m->wave, time);
@@ -186,12 +196,21 @@ std::vector<std::size_t> select_pass_models(std::span<const WorldBatch> models, 
 DrawMesh build_draw_mesh(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices,
                          bool compact) {
     DrawMesh mesh;
+    std::vector<std::int32_t> remap;
+    build_draw_mesh_into(vertices, indices, compact, mesh, remap);
+    return mesh;
+}
+
+void build_draw_mesh_into(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices,
+                          bool compact, DrawMesh& mesh, std::vector<std::int32_t>& remap) {
+    mesh.vertices.clear();
+    mesh.indices.clear();
     if (!compact) {
         mesh.vertices.assign(vertices.begin(), vertices.end());
         mesh.indices.assign(indices.begin(), indices.end());
-        return mesh;
+        return;
     }
-    std::vector<std::int32_t> remap(vertices.size(), -1);
+    remap.assign(vertices.size(), -1);
     for (auto i : indices) {
         if (i >= vertices.size()) continue;
         if (remap[i] < 0) {
@@ -200,7 +219,6 @@ DrawMesh build_draw_mesh(std::span<const platform::Vertex> vertices, std::span<c
         }
         mesh.indices.push_back(static_cast<std::uint16_t>(remap[i]));
     }
-    return mesh;
 }
 
 namespace {
@@ -210,48 +228,137 @@ bool deforms_allow_culling(const WorldBatch& m) {
                        [](const MaterialDeform& d) { return std::holds_alternative<deform::WaveNormal>(d); });
 }
 
-bool pvs_visible(const PassVisibility& vis, const WorldBox& box, bool& any_overlap) {
+}  // namespace
+
+namespace {
+
+// The vertices one stage draws with: texture coordinates and alpha, into the
+// model's own vertices (positions are already placed).
+void write_stage_vertices(WorldBatch& model, const MaterialStage& st, const ModelDrawArgs& args, Quat normal_turn,
+                          std::size_t n) {
+    for (std::size_t v = 0; v < n; ++v) {
+        auto& out = model.vertices[v];
+        const auto& src = model.base_vertices[v];
+        Vec3 normal = v < model.normals.size() ? model.normals[v] : Vec3(0.0f);
+        for (const auto& d : model.deforms)
+            if (const auto* wn = std::get_if<deform::WaveNormal>(&d)) {
+                const float phase = wn->wave.phase + wave_spread_phase(src.position, wn->spread);
+                const Vec3 moved = normal + wave_value(wn->wave, phase, args.time) *
+                                                Vec3(wn->direction[0], wn->direction[1], wn->direction[2]);
+                if (const std::optional<Vec3> nn = normalized(moved)) normal = *nn;
+            }
+        normal = rotate_vector(normal_turn, normal);
+        Vec2 base = src.texcoord;
+        if (model.sky) {
+            const Vec3 d = normalized(out.position - args.eye).value_or(Vec3(0.0f));
+            base = Vec2(0.5f + 0.25f * d.x / (std::abs(d.z) + 0.25f), 0.5f + 0.25f * d.y / (std::abs(d.z) + 0.25f));
+        }
+        out.texcoord = (st.tex_mods.empty() && !st.tc_environment && !st.tc_vectors)
+                           ? base
+                           : stage_texcoords(st, base, out.position, normal, args.eye, args.time);
+        float a = st.alpha_vertex ? static_cast<float>(src.color[3]) / 255.0f : 1.0f;
+        if (st.alpha_dot) {
+            const Vec3 view = normalized(args.eye - out.position).value_or(args.eye - out.position);
+            float x = std::min(1.0f, std::abs(glm::dot(view, normal)));
+            if (st.alpha_one_minus_dot) x = 1.0f - x;
+            a *= (*st.alpha_dot)[0] + ((*st.alpha_dot)[1] - (*st.alpha_dot)[0]) * x;
+        }
+        out.color[3] = static_cast<std::uint8_t>(saturating_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f));
+    }
+}
+
+// A batch's vertices are the same every frame when nothing moves, deforms or
+// follows the eye: it can be drawn from buffers filled once.
+bool batch_vertices_fixed(const WorldBatch& m) {
+    if (m.sky || m.entity_id || m.animation || m.sky_motion || !m.deforms.empty()) return false;
+    if (m.vertices.empty() || m.vertices.size() != m.base_vertices.size()) return false;
+    return std::all_of(m.stages.begin(), m.stages.end(), [](const DrawStage& ds) {
+        const MaterialStage& st = ds.stage;
+        return st.tex_mods.empty() && !st.tc_environment && !st.tc_vectors && !st.alpha_dot;
+    });
+}
+
+bool box_overlaps_leaf(const WorldBox& box, const VisLeaf& leaf) {
+    return !(leaf.mins.x > box.max.x || leaf.maxs.x < box.min.x || leaf.mins.y > box.max.y ||
+             leaf.maxs.y < box.min.y || leaf.mins.z > box.max.z || leaf.maxs.z < box.min.z);
+}
+
+bool cluster_seen(const PassVisibility& vis, std::int32_t cluster) {
+    const Visibility& v = *vis.vis;
+    if (cluster == vis.cluster) return true;
+    const std::size_t byte = std::size_t{static_cast<std::uint32_t>(vis.cluster)} * v.bytes_per_cluster +
+                             static_cast<std::uint32_t>(cluster) / 8;
+    return byte < v.pvs.size() && (v.pvs[byte] >> (cluster % 8) & 1);
+}
+
+bool pvs_visible(const PassVisibility& vis, const WorldBatch& model, const WorldBox& box, bool& any_overlap) {
     any_overlap = false;
     if (!vis.vis) return true;
-    const Visibility& v = *vis.vis;
-    for (const auto& leaf : v.leaves) {
-        if (leaf.cluster < 0) continue;
-        if (leaf.mins.x > box.max.x || leaf.maxs.x < box.min.x || leaf.mins.y > box.max.y || leaf.maxs.y < box.min.y ||
-            leaf.mins.z > box.max.z || leaf.maxs.z < box.min.z)
-            continue;
+    if (model.leaf_clusters) {
+        any_overlap = !model.leaf_clusters->empty();
+        return std::any_of(model.leaf_clusters->begin(), model.leaf_clusters->end(),
+                           [&](std::int32_t c) { return cluster_seen(vis, c); });
+    }
+    for (const auto& leaf : vis.vis->leaves) {
+        if (leaf.cluster < 0 || !box_overlaps_leaf(box, leaf)) continue;
         any_overlap = true;
-        if (leaf.cluster == vis.cluster) return true;
-        const std::size_t byte = std::size_t{static_cast<std::uint32_t>(vis.cluster)} * v.bytes_per_cluster +
-                                 static_cast<std::uint32_t>(leaf.cluster) / 8;
-        if (byte < v.pvs.size() && (v.pvs[byte] >> (leaf.cluster % 8) & 1)) return true;
+        if (cluster_seen(vis, leaf.cluster)) return true;
     }
     return false;
 }
 
 }  // namespace
 
+void prepare_world_batches(platform::Gpu& gpu, RenderWorld& world) {
+    const Visibility& v = world.map.visibility;
+    for (WorldBatch& model : world.batches) {
+        if (!model.entity_id && !model.animation && !model.sky_motion && model.surfaces.empty()) {
+            const WorldBox box = model_world_bounds(model.bounds_min, model.bounds_max, std::nullopt, Vec3(0.0f));
+            std::vector<std::int32_t> clusters;
+            for (const auto& leaf : v.leaves)
+                if (leaf.cluster >= 0 && box_overlaps_leaf(box, leaf)) clusters.push_back(leaf.cluster);
+            model.leaf_clusters = std::move(clusters);
+        }
+        model.stage_meshes.reset();
+        if (!batch_vertices_fixed(model)) continue;
+        const std::vector<platform::Vertex> drawn_before = model.vertices;
+        std::vector<platform::Mesh> meshes;
+        for (const auto& ds : model.stages) {
+            write_stage_vertices(model, ds.stage, ModelDrawArgs{}, QUAT_IDENTITY, model.vertices.size());
+            auto mesh = gpu.create_mesh(model.vertices, model.indices);
+            if (!mesh) break;
+            meshes.push_back(std::move(*mesh));
+        }
+        model.vertices = drawn_before;
+        // A batch the GPU refuses (too many vertices, broken indices) keeps the per-frame path and its report.
+        if (meshes.size() == model.stages.size())
+            model.stage_meshes = std::make_shared<const std::vector<platform::Mesh>>(std::move(meshes));
+    }
+}
+
 Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawArgs& args, PassVisibility& vis) {
     vis.counters[MODELS_CONSIDERED] += 1;
     const WorldBox box = model_world_bounds(model.bounds_min, model.bounds_max, args.entity, args.offset);
     const bool has_motion = model.sky_motion.has_value();
-    std::vector<std::uint16_t> working;
+    std::vector<std::uint16_t>& working = vis.working;
+    working.clear();
     bool working_set = false;
-    bool culling_ran = false;
     if ((vis.bounds_test || vis.sky_backdrop) && deforms_allow_culling(model)) {
-        culling_ran = true;
         if (vis.bounds_test && !has_motion && box_outside_view(box)) {
             vis.counters[MODELS_CULLED] += 1;
             return {};
         }
         if (!has_motion && !model.surfaces.empty()) {
             for (const auto& range : model.surfaces) {
-                if (vis.cluster >= 0 && vis.visible_surfaces &&
-                    (range.surface >= vis.visible_surfaces->size() || (*vis.visible_surfaces)[range.surface] == 0))
+                if (vis.cluster >= 0 && vis.has_surface_flags &&
+                    (range.surface >= vis.surface_flags.size() || vis.surface_flags[range.surface] == 0))
                     continue;
                 const WorldBox rb = model_world_bounds(range.mins, range.maxs, args.entity, args.offset);
                 if (vis.bounds_test && box_outside_view(rb)) continue;
                 const std::size_t end = std::min<std::size_t>(range.end_index, model.indices.size());
-                for (std::size_t i = range.first_index; i < end; ++i) working.push_back(model.indices[i]);
+                if (range.first_index < end)
+                    working.insert(working.end(), model.indices.begin() + static_cast<std::ptrdiff_t>(range.first_index),
+                                   model.indices.begin() + static_cast<std::ptrdiff_t>(end));
             }
             if (working.empty()) {
                 vis.counters[MODELS_CULLED] += 1;
@@ -261,22 +368,25 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         } else if (!has_motion && !args.sky_pass && !model.entity_id && !model.animation && vis.vis &&
                    vis.cluster >= 0 && static_cast<std::uint32_t>(vis.cluster) < vis.vis->cluster_count) {
             bool overlap = false;
-            if (!pvs_visible(vis, box, overlap) && overlap) {
+            if (!pvs_visible(vis, model, box, overlap) && overlap) {
                 vis.counters[MODELS_CULLED] += 1;
                 return {};
             }
         }
     }
-    if (!working_set) working = model.indices;
-    (void)culling_ran;
+    if (!working_set) working.assign(model.indices.begin(), model.indices.end());
     vis.counters[TRIANGLES_SUBMITTED] += (working.size() / 3) * model.stages.size();
 
-    // CPU vertex work into the model's own vertices.
+    // Fixed vertices drawn in place come from the buffers filled at load.
+    const bool fixed = model.stage_meshes && !args.entity && args.offset == Vec3(0.0f);
+    const std::span<const platform::Vertex> placed = fixed ? std::span<const platform::Vertex>(model.base_vertices)
+                                                           : std::span<const platform::Vertex>(model.vertices);
     const std::size_t n = std::min(model.vertices.size(), model.base_vertices.size());
     std::optional<MotionPose> motion;
     if (model.sky_motion) motion = evaluate_model_motion(*model.sky_motion, args.time);
     bool has_autosprite = false;
-    for (std::size_t v = 0; v < n; ++v) {
+    // CPU vertex work into the model's own vertices.
+    for (std::size_t v = 0; !fixed && v < n; ++v) {
         auto& out = model.vertices[v];
         const auto& src = model.base_vertices[v];
         out.texcoord = src.texcoord;
@@ -325,23 +435,24 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         }
     }
     if (model.cull != 2) {
-        std::vector<std::uint16_t> kept;
-        kept.reserve(working.size());
+        std::vector<std::uint16_t>& kept = vis.kept;
+        kept.clear();
         for (std::size_t t = 0; t + 2 < working.size(); t += 3) {
             const std::uint16_t ia = working[t], ib = working[t + 1], ic = working[t + 2];
             if (ia >= n || ib >= n || ic >= n) continue;
-            const Vec3 a = model.vertices[ia].position, b = model.vertices[ib].position, c = model.vertices[ic].position;
+            const Vec3 a = placed[ia].position, b = placed[ib].position, c = placed[ic].position;
             const float d = glm::dot(args.eye - a, glm::cross(b - a, c - a));
             if ((model.cull == 0 && d < 0.0f) || (model.cull == 1 && d > 0.0f)) kept.insert(kept.end(), {ia, ib, ic});
         }
-        working = std::move(kept);
+        working.swap(kept);
     }
     if (!model.sky && !stage_counts_opaque(model)) {
-        std::vector<std::pair<float, std::array<std::uint16_t, 3>>> tris;
+        auto& tris = vis.triangles;
+        tris.clear();
         for (std::size_t t = 0; t + 2 < working.size(); t += 3) {
             const std::array<std::uint16_t, 3> tri = {working[t], working[t + 1], working[t + 2]};
             Vec3 c(0.0f);
-            for (auto i : tri) c += i < n ? model.vertices[i].position : Vec3(0.0f);
+            for (auto i : tri) c += i < n ? placed[i].position : Vec3(0.0f);
             const Vec3 d = c / 3.0f - args.eye;
             tris.emplace_back(glm::dot(d, d), tri);
         }
@@ -354,38 +465,11 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
     Quat normal_turn = QUAT_IDENTITY;
     if (motion) normal_turn = motion->rotation;
     if (args.entity) normal_turn = quat_product(args.entity->rotation, normal_turn);
-    for (const auto& ds : model.stages) {
+    for (std::size_t k = 0; k < model.stages.size(); ++k) {
+        const DrawStage& ds = model.stages[k];
         if (ds.program >= args.programs.size() || !args.programs[ds.program]) continue;
         const MaterialStage& st = ds.stage;
-        for (std::size_t v = 0; v < n; ++v) {
-            auto& out = model.vertices[v];
-            const auto& src = model.base_vertices[v];
-            Vec3 normal = v < model.normals.size() ? model.normals[v] : Vec3(0.0f);
-            for (const auto& d : model.deforms)
-                if (const auto* wn = std::get_if<deform::WaveNormal>(&d)) {
-                    Wave w = wn->wave;
-                    w.phase += wave_spread_phase(src.position, wn->spread);
-                    const Vec3 moved = normal + evaluate_wave(w, args.time) * Vec3(wn->direction[0], wn->direction[1], wn->direction[2]);
-                    if (const std::optional<Vec3> nn = normalized(moved)) normal = *nn;
-                }
-            normal = rotate_vector(normal_turn, normal);
-            Vec2 base = src.texcoord;
-            if (model.sky) {
-                const Vec3 d = normalized(out.position - args.eye).value_or(Vec3(0.0f));
-                base = Vec2(0.5f + 0.25f * d.x / (std::abs(d.z) + 0.25f), 0.5f + 0.25f * d.y / (std::abs(d.z) + 0.25f));
-            }
-            out.texcoord = (st.tex_mods.empty() && !st.tc_environment && !st.tc_vectors)
-                               ? base
-                               : stage_texcoords(st, base, out.position, normal, args.eye, args.time);
-            float a = st.alpha_vertex ? static_cast<float>(src.color[3]) / 255.0f : 1.0f;
-            if (st.alpha_dot) {
-                const Vec3 view = normalized(args.eye - out.position).value_or(args.eye - out.position);
-                float x = std::min(1.0f, std::abs(glm::dot(view, normal)));
-                if (st.alpha_one_minus_dot) x = 1.0f - x;
-                a *= (*st.alpha_dot)[0] + ((*st.alpha_dot)[1] - (*st.alpha_dot)[0]) * x;
-            }
-            out.color[3] = static_cast<std::uint8_t>(saturating_cast<std::uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f));
-        }
+        if (!fixed) write_stage_vertices(model, st, args, normal_turn, n);
         std::size_t frame = 0;
         if (!ds.textures.empty()) {
             const float f = std::floor(st.anim_frequency * std::max(args.time, 0.0f));
@@ -409,11 +493,15 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         gpu.set_uniform(program, "Gain", glm::vec4(g * rgb, alpha));
         gpu.set_uniform(program, "FogMode", (args.sky_pass || model.sky) ? FOG_MODE_NONE : fog_mode_of(st.blend));
         platform::DrawState state{&program, model.mesh_texture, glm::mat4(1.0f)};
-        if (full) {
+        if (fixed) {
+            const platform::Mesh& mesh = (*model.stage_meshes)[k];
+            if (full) gpu.draw_mesh(mesh, state);
+            else TRY(gpu.draw_mesh_indices(mesh, working, state));
+        } else if (full) {
             TRY(gpu.draw_vertices(model.vertices, model.indices, state));
         } else {
-            const DrawMesh mesh = build_draw_mesh(model.vertices, working, true);
-            if (!mesh.indices.empty()) TRY(gpu.draw_vertices(mesh.vertices, mesh.indices, state));
+            build_draw_mesh_into(model.vertices, working, true, vis.compacted, vis.remap);
+            if (!vis.compacted.indices.empty()) TRY(gpu.draw_vertices(vis.compacted.vertices, vis.compacted.indices, state));
         }
     }
     return {};
@@ -434,14 +522,22 @@ void set_world_uniforms(platform::Gpu& gpu, const RenderWorld& world) {
     }
 }
 
-PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bounds_test) {
-    PassVisibility vis;
+void update_pass_visibility(PassVisibility& vis, const RenderWorld& world, Vec3 eye, bool bounds_test) {
     vis.vis = &world.map.visibility;
     const auto cluster = cluster_at_point(world.map.visibility, eye, world.map.planes);
     vis.cluster = cluster.value_or(-1);
-    vis.visible_surfaces = visible_surfaces(world.map.visibility, cluster);
+    if (!vis.has_surface_flags || vis.flags_cluster != vis.cluster) {
+        vis.has_surface_flags = visible_surfaces_into(world.map.visibility, cluster, vis.surface_flags);
+        vis.flags_cluster = vis.cluster;
+    }
     vis.bounds_test = bounds_test;
     vis.sky_backdrop = world.sky_backdrop.has_value();
+    vis.counters = {};
+}
+
+PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bounds_test) {
+    PassVisibility vis;
+    update_pass_visibility(vis, world, eye, bounds_test);
     return vis;
 }
 
@@ -465,7 +561,8 @@ void fog_on_programs(platform::Gpu& gpu, const RenderWorld& world, const FogStat
 
 Result<void> draw_sky_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float time) {
     const Vec3 origin = *world.sky_origin;
-    PassVisibility vis = build_pass_visibility(world, origin, true);
+    PassVisibility& vis = world.sky_pass;
+    update_pass_visibility(vis, world, origin, true);
     Quat q = world.sky_rotation;
     if (world.sky_camera_motion) q = quat_product(q, evaluate_model_motion(*world.sky_camera_motion, time).rotation);
     const Quat inv = quat_xyzw(-q.x, -q.y, -q.z, q.w);
@@ -525,23 +622,23 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
         if (world.sky_origin) drawn = draw_sky_pass(gpu, world, eye, time);
     }
     fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
-    PassVisibility vis = build_pass_visibility(world, eye, world.bounds_test);
-    const auto selected = select_pass_models(world.batches, 0, world.batches.size(), translucent);
-    std::vector<std::pair<float, std::size_t>> order;
-    for (std::size_t i : selected) {
+    PassVisibility& vis = world.eye_pass;
+    update_pass_visibility(vis, world, eye, world.bounds_test);
+    auto& order = world.pass_order;
+    order.clear();
+    for (std::size_t i = 0; i < world.batches.size(); ++i) {
+        if (stage_counts_opaque(world.batches[i]) == translucent) continue;
         std::optional<EntityTransform> t;
         if (!entity_placed(world.batches[i], transforms, t)) continue;
         const Vec3 d = moved_origin(world.batches[i], t) - eye;
-        order.emplace_back(translucent ? glm::dot(d, d) : 0.0f, i);
+        order.emplace_back(translucent ? glm::dot(d, d) : 0.0f, PassItem{i, t});
     }
     if (translucent) sort_farthest_first(order);
-    for (const auto& [_, i] : order) {
-        std::optional<EntityTransform> t;
-        entity_placed(world.batches[i], transforms, t);
-        keep_first_draw_error(
-            drawn, draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis),
-            "batch", i);
-    }
+    for (const auto& [_, item] : order)
+        keep_first_draw_error(drawn,
+                              draw_model(gpu, world.batches[item.batch],
+                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false}, vis),
+                              "batch", item.batch);
     if (!translucent) {
         Result<void> portals = draw_portal_surfaces(gpu, world.camera_portals, eye, transforms);
         if (!portals && drawn) drawn = std::move(portals);
@@ -554,24 +651,24 @@ Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 
                                    bool fullbright, std::span<const EntityTransform> transforms) {
     set_world_uniforms(gpu, world);
     Result<void> drawn = ok();
-    PassVisibility vis = build_pass_visibility(world, eye, world.bounds_test);
+    PassVisibility& vis = world.eye_pass;
+    update_pass_visibility(vis, world, eye, world.bounds_test);
     fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
-    std::vector<std::pair<float, std::size_t>> items;
+    auto& items = world.pass_order;
+    items.clear();
     for (std::size_t i = 0; i < world.batches.size(); ++i) {
         const WorldBatch& m = world.batches[i];
         if (m.sky || stage_counts_opaque(m)) continue;
         std::optional<EntityTransform> t;
         if (!entity_placed(m, transforms, t)) continue;
-        items.emplace_back(glm::dot(moved_origin(m, t) - eye, view_direction), i);
+        items.emplace_back(glm::dot(moved_origin(m, t) - eye, view_direction), PassItem{i, t});
     }
     sort_farthest_first(items);
-    for (const auto& [_, i] : items) {
-        std::optional<EntityTransform> t;
-        entity_placed(world.batches[i], transforms, t);
-        keep_first_draw_error(
-            drawn, draw_model(gpu, world.batches[i], ModelDrawArgs{world.programs, eye, time, t, Vec3(0.0f), false}, vis),
-            "batch", i);
-    }
+    for (const auto& [_, item] : items)
+        keep_first_draw_error(drawn,
+                              draw_model(gpu, world.batches[item.batch],
+                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false}, vis),
+                              "batch", item.batch);
     add_counters(world, vis);
     return drawn;
 }

@@ -18,17 +18,6 @@
 
 namespace orr {
 
-enum DrawCounter : std::size_t { MODELS_CONSIDERED = 0, MODELS_CULLED = 1, TRIANGLES_SUBMITTED = 2, TRIANGLES_SAVED = 3 };
-
-struct PassVisibility {
-    std::int32_t cluster = -1;  // -1: the eye is outside the map
-    std::optional<std::vector<std::uint8_t>> visible_surfaces;
-    const Visibility* vis = nullptr;
-    bool bounds_test = false;
-    bool sky_backdrop = false;
-    std::array<std::uint64_t, 4> counters{};
-};
-
 // The view volume the model draw culls against; none means nothing is culled.
 void set_view_volume(std::optional<Mat4> view_projection);
 std::optional<Mat4> view_volume();
@@ -52,11 +41,10 @@ bool stage_counts_opaque(const WorldBatch& model);
 std::vector<std::size_t> select_pass_models(std::span<const WorldBatch> models, std::size_t first, std::size_t end,
                                             bool translucent);
 // Compaction keeps only the vertices the list uses, in order of first use.
-struct DrawMesh {
-    std::vector<platform::Vertex> vertices;
-    std::vector<std::uint16_t> indices;
-};
 DrawMesh build_draw_mesh(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices, bool compact);
+// The same into storage kept from draw to draw.
+void build_draw_mesh_into(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices,
+                          bool compact, DrawMesh& mesh, std::vector<std::int32_t>& remap);
 
 struct ModelDrawArgs {
     std::span<const WorldProgram> programs;
@@ -70,6 +58,12 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
 
 void set_world_uniforms(platform::Gpu& gpu, const RenderWorld& world);
 PassVisibility build_pass_visibility(const RenderWorld& world, Vec3 eye, bool bounds_test);
+// The same into a pass kept from frame to frame: the visible set is worked out
+// again only when the eye's cluster changes.
+void update_pass_visibility(PassVisibility& vis, const RenderWorld& world, Vec3 eye, bool bounds_test);
+// Once the world is built: fixed batches go to GPU buffers (one per stage) and
+// batches without surfaces learn which leaf clusters they touch.
+void prepare_world_batches(platform::Gpu& gpu, RenderWorld& world);
 
 // A model that fails to draw does not stop the pass: the others are still
 // drawn, and `first` keeps the first failure, naming the list and index.

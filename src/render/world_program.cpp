@@ -285,12 +285,30 @@ const std::string& world_fragment_source() {
     return source;
 }
 
+std::string world_fragment_source(const WorldProgramFeatures& features) {
+    std::string source = world_fragment_source();
+    // Each part is one stretch of the main function, from its first line up to the next part's.
+    auto cut = [&](std::string_view from, std::string_view to) {
+        const std::size_t begin = source.find(from);
+        const std::size_t end = source.find(to, begin);
+        if (begin != std::string::npos && end != std::string::npos) source.erase(begin, end - begin);
+    };
+    constexpr std::string_view LIGHT_LINE = "    rgb = rgb + diffuse.rgb * dynamicLight(worldPosition) * Gain.rgb;\n";
+    constexpr std::string_view FOG_BLOCK = "    if (FogMode > 3.5) {";
+    constexpr std::string_view SKY_BLOCK = "    if (SkyFade > 0.5 && FogMode >= 0.0 && FogMode < 0.5) {";
+    constexpr std::string_view LAST_LINE = "    gl_FragColor = vec4(rgb, alpha);";
+    if (!features.lights) cut(LIGHT_LINE, "    if (FxAppearance.z > 1.5)");
+    if (!features.fog) cut(FOG_BLOCK, SKY_BLOCK);
+    if (!features.sky_fade) cut(SKY_BLOCK, LAST_LINE);
+    return source;
+}
+
 Result<WorldProgram> WorldProgramCache::get(std::uint64_t program_index) {
     if (program_index >= WORLD_PROGRAM_COUNT)
         return make_error(fmt::format("World program index {} out of range", program_index));
     if (auto it = programs_.find(program_index); it != programs_.end()) return it->second;
-    auto material = TRY(gpu_->create_material(world_vertex_source(), world_fragment_source(),
-                                              world_pipeline_state(program_index)));
+    auto material =
+        TRY(gpu_->create_material(world_vertex_source(), fragment_source_, world_pipeline_state(program_index)));
     // Variants share one compiled program: every value starts known.
     for (const auto& u : list_world_uniforms()) gpu_->set_uniform(material, u.name, zero_of(u.type));
     auto program = std::make_shared<const platform::Material>(std::move(material));

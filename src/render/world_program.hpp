@@ -51,13 +51,26 @@ const std::string& world_vertex_source();
 // The fragment template with the fog and light code in place.
 const std::string& world_fragment_source();
 
+// What a world program computes beyond the surface itself. Every fragment
+// pays for each part, used or not, so a render world leaves out the parts
+// its draws can never use; what is left out would have changed nothing.
+struct WorldProgramFeatures {
+    bool lights = true;    // dynamic lights (the effect queue's frame)
+    bool fog = true;       // distance, liquid and volume fog
+    bool sky_fade = true;  // the sky backdrop through the fog
+    bool operator==(const WorldProgramFeatures&) const = default;
+};
+// The fragment source without the parts the features leave out.
+std::string world_fragment_source(const WorldProgramFeatures& features);
+
 using WorldProgram = std::shared_ptr<const platform::Material>;
 
 // The compiled variants of one Gpu. Whoever holds the cache, or a program it
 // handed out, must drop it before the Gpu goes.
 class WorldProgramCache {
 public:
-    explicit WorldProgramCache(platform::Gpu& gpu) : gpu_(&gpu) {}
+    explicit WorldProgramCache(platform::Gpu& gpu, WorldProgramFeatures features = {})
+        : gpu_(&gpu), fragment_source_(world_fragment_source(features)) {}
 
     // The variant of the index (below WORLD_PROGRAM_COUNT), compiled at its
     // first use and shared afterwards; a failed compile caches nothing. Every
@@ -70,6 +83,7 @@ public:
 
 private:
     platform::Gpu* gpu_;
+    std::string fragment_source_;
     std::map<std::uint64_t, WorldProgram> programs_;
 };
 

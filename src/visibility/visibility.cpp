@@ -113,9 +113,15 @@ std::optional<std::int32_t> cluster_at_point(const Visibility& vis, Vec3 point, 
 }
 
 std::optional<std::vector<std::uint8_t>> visible_surfaces(const Visibility& vis, std::optional<std::int32_t> cluster) {
-    if (!cluster || *cluster < 0 || static_cast<std::uint32_t>(*cluster) >= vis.cluster_count) return std::nullopt;
+    std::vector<std::uint8_t> flags;
+    if (!visible_surfaces_into(vis, cluster, flags)) return std::nullopt;
+    return flags;
+}
+
+bool visible_surfaces_into(const Visibility& vis, std::optional<std::int32_t> cluster, std::vector<std::uint8_t>& flags) {
+    if (!cluster || *cluster < 0 || static_cast<std::uint32_t>(*cluster) >= vis.cluster_count) return false;
     const std::size_t row = static_cast<std::size_t>(*cluster) * vis.bytes_per_cluster;
-    std::vector<std::uint8_t> flags(vis.surface_count, 0);
+    flags.assign(vis.surface_count, 0);
     for (const auto& leaf : vis.leaves) {
         if (leaf.cluster < 0) continue;
         const auto c = static_cast<std::size_t>(leaf.cluster);
@@ -123,7 +129,7 @@ std::optional<std::vector<std::uint8_t>> visible_surfaces(const Visibility& vis,
         if (!seen) continue;
         for (std::uint32_t surface : leaf.surfaces) flags[surface] = 1;
     }
-    return flags;
+    return true;
 }
 
 }  // namespace orr

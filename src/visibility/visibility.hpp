@@ -51,5 +51,7 @@ std::optional<std::int32_t> cluster_at_point(const Visibility& vis, Vec3 point, 
 
 // One flag per surface (1 visible, 0 not), or none without a valid cluster.
 std::optional<std::vector<std::uint8_t>> visible_surfaces(const Visibility& vis, std::optional<std::int32_t> cluster);
+// The same into storage the caller keeps; false (flags untouched) without a valid cluster.
+bool visible_surfaces_into(const Visibility& vis, std::optional<std::int32_t> cluster, std::vector<std::uint8_t>& flags);
 
 }  // namespace orr

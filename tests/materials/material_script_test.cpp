@@ -317,5 +317,30 @@ TEST(MaterialScripts, HalfAScriptAndBytesThatAreNoTextBothFailNamingTheFile) {
     }
 }
 
+// A wave's function is looked up once, when its name is read, whatever its case.
+TEST(MaterialScript, WaveFunctionKindsAreResolvedWhenRead) {
+    const struct {
+        const char* written;
+        const char* name;
+        WaveKind kind;
+    } cases[] = {
+        {"sin", "sin", WaveKind::Sin},
+        {"Square", "square", WaveKind::Square},
+        {"TRIANGLE", "triangle", WaveKind::Triangle},
+        {"sawtooth", "sawtooth", WaveKind::Sawtooth},
+        {"InverseSawtooth", "inversesawtooth", WaveKind::InverseSawtooth},
+        {"noise", "noise", WaveKind::Noise},
+        {"bogus", "bogus", WaveKind::Unknown},
+    };
+    for (const auto& c : cases) {
+        const auto table = parse_ok(std::string("m { { map a\nrgbgen wave ") + c.written + " 0 1 0 2\n} }\n");
+        const auto& s = only_stage(table, "m");
+        ASSERT_TRUE(s.rgb_wave) << c.written;
+        EXPECT_EQ(s.rgb_wave->func.name(), c.name);
+        EXPECT_EQ(s.rgb_wave->func.kind(), c.kind) << c.written;
+        EXPECT_EQ(wave_kind_of(c.name), c.kind);
+    }
+}
+
 }  // namespace
 }  // namespace orr

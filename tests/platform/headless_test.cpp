@@ -223,6 +223,28 @@ TEST(NullGpu, MeshIndicesAreChecked) {
     EXPECT_FALSE(gpu.create_mesh(std::vector<Vertex>(65537), {}));
 }
 
+// Other indices over a mesh's own vertices are checked against the mesh's vertex count.
+TEST(NullGpu, MeshDrawnWithOtherIndicesIsChecked) {
+    NullGpu gpu;
+    const std::vector<Vertex> vertices(4);
+    const std::vector<std::uint16_t> own = {0, 1, 2};
+    Mesh mesh = gpu.create_mesh(vertices, own).value();
+    struct Case {
+        std::vector<std::uint16_t> indices;
+        const char* error;  // null: accepted
+    };
+    const std::vector<Case> cases = {
+        {{3, 2, 1}, nullptr},
+        {{}, nullptr},
+        {{0, 1, 4}, "Mesh index 4 out of range for 4 vertices"},
+        {{0, 1, 2, 3}, "Mesh index count 4 is not a multiple of 3"},
+    };
+    for (const auto& c : cases) {
+        const Result<void> drawn = gpu.draw_mesh_indices(mesh, c.indices, {});
+        EXPECT_EQ(drawn ? std::string() : drawn.error().message(), c.error ? c.error : "");
+    }
+}
+
 TEST(NullGpu, HandlesReturnTheirResources) {
     NullGpu gpu;
     std::vector<std::uint8_t> px(4, 0);

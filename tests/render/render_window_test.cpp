@@ -3,6 +3,8 @@
 // drawn through its draw stages must show its texture's pixels.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "fixturepack/image.hpp"
 #include "materials/test_pack.hpp"
 #include "platform/shell.hpp"
@@ -177,6 +179,31 @@ TEST(RenderWindow, EveryWorldProgramLinksAndATexturedSurfaceDraws) {
     });
     ASSERT_TRUE(result) << result.error().full();
     for (const auto& failure : f.failures) ADD_FAILURE() << failure;
+}
+
+// A program without some of its parts is still a program the driver takes.
+Task<Result<void>> link_feature_variants(platform::Shell& shell, std::vector<std::string>* failures) {
+    for (int bits = 0; bits < 8; ++bits) {
+        const WorldProgramFeatures features{(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0};
+        WorldProgramCache programs(shell.gpu(), features);
+        for (std::uint64_t index : {std::uint64_t{0}, std::uint64_t{2 + BLEND_PART_COUNT}})
+            if (auto program = programs.get(index); !program)
+                failures->push_back(fmt::format("features {} program {}: {}", bits, index, program.error().full()));
+    }
+    co_return Result<void>{};
+}
+
+TEST(RenderWindow, WorldProgramsWithoutUnusedPartsLink) {
+    std::vector<std::string> failures;
+    platform::WindowConfig config;
+    config.title = "Orrimond";
+    config.width = 64;
+    config.height = 64;
+    config.high_dpi = false;
+    config.resizable = false;
+    auto result = platform::run_window(config, [&](platform::Shell& shell) { return link_feature_variants(shell, &failures); });
+    ASSERT_TRUE(result) << result.error().full();
+    for (const auto& failure : failures) ADD_FAILURE() << failure;
 }
 
 }  // namespace

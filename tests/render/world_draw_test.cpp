@@ -210,5 +210,61 @@ TEST(WorldPass, ABrokenBatchLeavesTheOthersDrawnAndIsReported) {
     }
 }
 
+// Only batches whose vertices cannot change from frame to frame get buffers
+// filled at load, one per stage; a batch the GPU refuses keeps the per-frame
+// path. Drawn from either, a pass counts and reports the same.
+TEST(WorldPass, FixedBatchesAreDrawnFromBuffersFilledOnce) {
+    platform::NullGpu gpu;
+    WorldProgramCache programs(gpu);
+    const WorldProgram program = programs.get(0).value();
+    const struct {
+        const char* name;
+        void (*change)(WorldBatch&);
+        std::size_t meshes;  // 0: none
+    } cases[] = {
+        {"plain", [](WorldBatch&) {}, 1},
+        {"two stages", [](WorldBatch& b) { b.stages.emplace_back(); }, 2},
+        {"vertex alpha", [](WorldBatch& b) { b.stages.back().stage.alpha_vertex = true; }, 1},
+        {"wave deform", [](WorldBatch& b) { b.deforms.push_back(deform::WaveDeform{1.0f, Wave{"sin", 0, 1, 0, 1}}); }, 0},
+        {"entity", [](WorldBatch& b) { b.entity_id = 4; }, 0},
+        {"sky", [](WorldBatch& b) { b.sky = true; }, 0},
+        {"scrolled", [](WorldBatch& b) { b.stages.back().stage.tex_mods.push_back(tex_mod::Scroll{1.0f, 0.0f}); }, 0},
+        {"environment", [](WorldBatch& b) { b.stages.back().stage.tc_environment = true; }, 0},
+        {"broken indices", [](WorldBatch& b) { b.indices = {0, 1, 7}; }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world;
+        world.bounds_test = false;
+        world.programs = {program};
+        world.distinct_programs = {program};
+        WorldBatch b;
+        b.vertices.resize(3);
+        b.indices = {0, 1, 2};
+        b.stages.emplace_back();
+        c.change(b);
+        b.base_vertices = b.vertices;
+        world.batches.push_back(b);
+        RenderWorld unprepared;
+        unprepared.bounds_test = false;
+        unprepared.programs = {program};
+        unprepared.distinct_programs = {program};
+        unprepared.batches.push_back(std::move(b));
+
+        prepare_world_batches(gpu, world);
+        const auto& meshes = world.batches[0].stage_meshes;
+        EXPECT_EQ(meshes ? meshes->size() : 0u, c.meshes);
+        if (meshes) {
+            for (const auto& mesh : *meshes) EXPECT_EQ(mesh.index_count(), 3u);
+        }
+
+        const std::vector<EntityTransform> transforms = {{4, Vec3(0.0f), QUAT_IDENTITY}};
+        const Result<void> drawn = draw_world(gpu, world, Vec3(0.0f), 0.5f, false, false, transforms);
+        const Result<void> expected = draw_world(gpu, unprepared, Vec3(0.0f), 0.5f, false, false, transforms);
+        EXPECT_EQ(drawn ? std::string() : drawn.error().full(), expected ? std::string() : expected.error().full());
+        EXPECT_EQ(world.draw_counters, unprepared.draw_counters);
+    }
+}
+
 }  // namespace
 }  // namespace orr

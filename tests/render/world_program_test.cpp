@@ -111,6 +111,32 @@ TEST(WorldProgram, LightCodeAndUniformLists) {
     EXPECT_TRUE(world_vertex_source().starts_with("#version 100\n"));
 }
 
+// Each part left out takes exactly its own lines with it; all parts in is the full source.
+TEST(WorldProgram, FragmentSourceWithoutUnusedParts) {
+    const std::string& full = world_fragment_source();
+    EXPECT_EQ(world_fragment_source(WorldProgramFeatures{}), full);
+    const struct {
+        WorldProgramFeatures features;
+        std::vector<std::string_view> gone;
+    } cases[] = {
+        {{false, true, true}, {"dynamicLight(worldPosition)"}},
+        {{true, false, true}, {"if (FogMode > 3.5)", "rgb = fogged(rgb, FogMode);"}},
+        {{true, true, false}, {"texture2D(SkyBackdrop"}},
+        {{false, false, false}, {"dynamicLight(worldPosition)", "rgb = fogged(rgb, FogMode);", "texture2D(SkyBackdrop"}},
+    };
+    const std::vector<std::string_view> kept = {"discard;", "texture2D(LightAtlas", "FxAppearance.w",
+                                                "gl_FragColor = vec4(rgb, alpha);"};
+    for (const auto& c : cases) {
+        const std::string source = world_fragment_source(c.features);
+        EXPECT_LT(source.size(), full.size());
+        for (std::string_view text : c.gone) {
+            EXPECT_NE(full.find(text), std::string::npos) << text;
+            EXPECT_EQ(source.find(text), std::string::npos) << text;
+        }
+        for (std::string_view text : kept) EXPECT_NE(source.find(text), std::string::npos) << text;
+    }
+}
+
 TEST(WorldProgram, CompilesOnceAndWarmsOnlyUsedFactorPairs) {
     platform::NullGpu gpu;
     {

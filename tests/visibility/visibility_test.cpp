@@ -194,5 +194,27 @@ TEST(Visibility, VisibleSurfaces) {
     }
 }
 
+// The visible set written into kept storage equals the returned one; without
+// a valid cluster the storage keeps what it held.
+TEST(Visibility, VisibleSurfacesIntoKeptStorage) {
+    const Visibility vis = Lumps().read().value();
+    std::vector<std::uint8_t> flags = {7, 7, 7, 7, 7};
+    const struct {
+        std::optional<std::int32_t> cluster;
+        bool valid;
+        std::vector<std::uint8_t> flags;
+    } cases[] = {
+        {0, true, {1, 0, 1}},         {1, true, {0, 1, 0}}, {std::nullopt, false, {0, 1, 0}},
+        {5, false, {0, 1, 0}},        {0, true, {1, 0, 1}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(visible_surfaces_into(vis, c.cluster, flags), c.valid) << c.cluster.value_or(-9);
+        EXPECT_EQ(flags, c.flags) << c.cluster.value_or(-9);
+        if (c.valid) {
+            EXPECT_EQ(visible_surfaces(vis, c.cluster), c.flags);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace orr

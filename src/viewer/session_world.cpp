@@ -22,12 +22,14 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
                                          const SavedLevel* saved, const LaunchOptions&) {
     // The preview options remove the scripted hub actors and steer the NPC
     // roster; neither exists yet, so they change nothing here.
+    interaction::World interaction = TRY(interaction::build_world_from_entities(level.map));
     RenderWorldServices services;
     services.map_rules = map_render_rules();
     RenderWorld render =
         TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision), services));
     MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
-    SessionWorld world{std::move(render), std::move(emitters), saved ? saved->environment_clock : 0.0};
+    SessionWorld world{std::move(render), std::move(emitters), std::move(interaction),
+                       saved ? saved->environment_clock : 0.0};
     return world;
 }
 

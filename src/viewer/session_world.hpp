@@ -11,6 +11,7 @@
 #include "character/stats.hpp"
 #include "collision/collision_world.hpp"
 #include "core/error.hpp"
+#include "interaction/world.hpp"
 #include "viewer/launch_options.hpp"
 #include "particles/particles.hpp"
 #include "platform/gpu.hpp"
@@ -34,6 +35,8 @@ struct SessionWorld {
     // Owns the map and the collision world from here on.
     RenderWorld render;
     MapEmitters emitters;
+    // The map's doors, trigger volumes and world events.
+    interaction::World interaction;
     double environment_clock = 0.0;
     // A failed draw has been reported on stderr (once per visit).
     bool draw_failure_reported = false;

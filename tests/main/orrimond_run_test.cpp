@@ -101,11 +101,11 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
     const std::string demo = ORR_DEMO_DATA;
     const std::vector<ReportCase> cases = {
         {{"--data", demo, "--map", "demo", "--inspect"},
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 264\nSurfaces: 66 (world: 60)\nEntities: 6\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 312\nSurfaces: 78 (world: 60)\nEntities: 14\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
         {{"--data", demo, "--validate-all"},
-         "OK demo                264 vertices    66 surfaces    6 entities | 11 solid brushes, 0 patch facets\n"
-         "PASS: 1 maps, 264 vertices, 66 surfaces, 0 FTX images, 4 materials.\n"},
+         "OK demo                312 vertices    78 surfaces   14 entities | 11 solid brushes, 0 patch facets\n"
+         "PASS: 1 maps, 312 vertices, 78 surfaces, 0 FTX images, 4 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

@@ -148,9 +148,11 @@ protected:
     std::filesystem::path cwd_;
 };
 
-// The render world's summary of the demo room, printed when the visit is entered.
+// The world's interaction counts and the render world's summary of the demo
+// room, printed when the visit is entered.
 constexpr std::string_view LOADED_LINE =
-    "Loaded demo: 132 triangles, 4 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
+    "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
+    "Loaded demo: 156 triangles, 6 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
 
 constexpr std::string_view END_LINES =
     "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"

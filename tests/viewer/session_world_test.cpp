@@ -98,10 +98,12 @@ TEST_F(SessionTest, TheSceneStepDrawsTheMapEveryFrameFromTheSpawnPoint) {
         // The environment clock runs with the world time.
         clock += static_cast<double>(e.world_time);
         EXPECT_EQ(e.environment_clock, clock) << "frame " << e.frame_count;
-        // The demo's door panel is drawn where the map puts it.
-        ASSERT_EQ(e.entity_transforms.size(), 1u);
-        EXPECT_EQ(e.entity_transforms[0].position, Vec3(0.0f));
-        EXPECT_EQ(e.entity_transforms[0].rotation, QUAT_IDENTITY);
+        // The demo's door panel and the two closed rotating panels are drawn where the map puts them.
+        ASSERT_EQ(e.entity_transforms.size(), 3u);
+        for (const auto& t : e.entity_transforms) {
+            EXPECT_EQ(t.position, Vec3(0.0f));
+            EXPECT_EQ(t.rotation, QUAT_IDENTITY);
+        }
     }
 }
 

@@ -38,7 +38,7 @@ float clamp_frame_time(float raw) {
 }
 
 float world_time_of(float frame_time, const Stats& stats) {
-    const float w = frame_time - stats.power_timers[2];
+    const float w = frame_time - stats.powers.stopped;
     return w > 0.0f ? w : 0.0f;
 }
 
@@ -81,9 +81,9 @@ void frame_top_rest(ViewerState& s) {
     s.frame_time = clamp_frame_time(s.raw_frame_time);
     s.world_time = world_time_of(s.frame_time, s.stats);
 
-    if (s.stats.power_timers[0] > 0.0f) {
+    if (s.stats.powers.rage > 0.0f) {
         s.running_power = 0;
-    } else if (s.stats.power_timers[1] > 0.0f) {
+    } else if (s.stats.powers.tea > 0.0f) {
         s.running_power = 1;
     } else if (s.stats.invisible > 0.0f) {
         s.running_power = 2;

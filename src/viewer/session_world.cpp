@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "character/visit_vitals.hpp"
+#include "character/vitals.hpp"
 #include "viewer/map_rules.hpp"
 
 namespace orr {
@@ -37,15 +37,11 @@ Stats visit_start_stats(const LaunchOptions& options, std::string_view map, cons
     Stats stats;
     if (options.weapon_preview || options.hud_preview) {
         const bool weapon = options.weapon_preview;
-        stats = Stats{};
-        stats.power_timers = {0.0f, 0.0f, 0.0f};
-        stats.invisible = 0.0f;
-        stats.collected.clear();
-        stats.loot.clear();
-        stats.selected_toy = weapon ? 0 : 1;
+        stats = default_stats();
+        stats.selected = weapon ? 0 : 1;
         stats.sanity = weapon ? 100.0f : 64.0f;
         stats.will = weapon ? 100.0f : 38.0f;
-        stats.owned.fill(true);
+        stats.owned.fill(1);
     } else {
         stats = new_visit_vitals(map, entry);
     }

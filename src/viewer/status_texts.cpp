@@ -77,8 +77,8 @@ std::optional<std::string> pickup_refusal_text(std::span<const MapPickup> pickup
     }
     if (sanity_full && will_full) {
         if (auto loot = stats.loot.find(visit_key); loot != stats.loot.end()) {
-            for (Vec3 base : loot->second) {
-                if (counts(base)) return std::string("Sanity and Will full");
+            for (const Drop& drop : loot->second.drops) {
+                if (counts(drop.origin)) return std::string("Sanity and Will full");
             }
         }
     }

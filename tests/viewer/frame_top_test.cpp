@@ -23,9 +23,9 @@ TEST(FrameTop, FrameTimeIsClampedToTheGameRange) {
 TEST(FrameTop, TheTimeStopHoldsTheWorldButNotTheFrame) {
     Stats stats;
     EXPECT_EQ(world_time_of(0.05f, stats), 0.05f);
-    stats.power_timers[2] = 3.0f;
+    stats.powers.stopped = 3.0f;
     EXPECT_EQ(world_time_of(0.05f, stats), 0.0f);
-    stats.power_timers[2] = 0.02f;
+    stats.powers.stopped = 0.02f;
     EXPECT_EQ(world_time_of(0.05f, stats), 0.05f - 0.02f);
 }
 
@@ -59,7 +59,7 @@ TEST(StartUp, PreviewStatsAndDifficulty) {
     EXPECT_EQ(hud.sanity, 64.0f);
     EXPECT_EQ(hud.will, 38.0f);
     EXPECT_EQ(hud.difficulty, Difficulty::Hard);
-    EXPECT_TRUE(std::all_of(hud.owned.begin(), hud.owned.end(), [](bool b) { return b; }));
+    EXPECT_TRUE(std::all_of(hud.owned.begin(), hud.owned.end(), [](std::uint8_t b) { return b == 1; }));
     o.weapon_preview = true;
     Stats weapon = visit_start_stats(o, "demo", std::nullopt);
     EXPECT_EQ(weapon.sanity, 100.0f);

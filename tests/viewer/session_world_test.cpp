@@ -43,14 +43,14 @@ TEST(VisitStartStats, PresetsAndTheDifficultyOption) {
         EXPECT_EQ(s.difficulty, c.difficulty) << c.name;
         EXPECT_EQ(s.sanity, c.sanity) << c.name;
         EXPECT_EQ(s.will, c.will) << c.name;
-        EXPECT_EQ(s.selected_toy, c.selected) << c.name;
-        EXPECT_EQ(s.power_timers, (std::array<float, 3>{0.0f, 0.0f, 0.0f})) << c.name;
+        EXPECT_EQ(s.selected, c.selected) << c.name;
+        EXPECT_EQ(s.powers, Powers{}) << c.name;
         EXPECT_EQ(s.invisible, 0.0f) << c.name;
         EXPECT_TRUE(s.collected.empty() && s.loot.empty()) << c.name;
         // Without a campaign row a regular start owns only the first toy.
-        EXPECT_TRUE(s.owned[0]) << c.name;
-        const bool all = std::all_of(s.owned.begin(), s.owned.end(), [](bool b) { return b; });
-        const bool rest_clear = std::none_of(s.owned.begin() + 1, s.owned.end(), [](bool b) { return b; });
+        EXPECT_EQ(s.owned[0], 1) << c.name;
+        const bool all = std::all_of(s.owned.begin(), s.owned.end(), [](std::uint8_t b) { return b == 1; });
+        const bool rest_clear = std::all_of(s.owned.begin() + 1, s.owned.end(), [](std::uint8_t b) { return b == 0; });
         EXPECT_TRUE(c.all_owned ? all : rest_clear) << c.name;
     }
 }

@@ -73,8 +73,8 @@ TEST(StatusTexts, PickupRefusalNeedsAFullGaugeReachAndSight) {
         stats.sanity = c.sanity;
         stats.will = c.will;
         stats.collected.insert("m:taken");
-        stats.loot["map$first"] = c.loot;
-        stats.loot["map$return"] = {Vec3(0)};
+        for (Vec3 origin : c.loot) stats.loot["map$first"].drops.push_back(Drop{1, origin, 0, 40.0f});
+        stats.loot["map$return"].drops.push_back(Drop{2, Vec3(0), 0, 40.0f});
         EXPECT_EQ(pickup_refusal_text(c.pickups, stats, "map$first", c.feet, always_clear), c.text) << c.name;
     }
 }

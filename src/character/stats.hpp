@@ -79,7 +79,7 @@ struct Stats {
     Difficulty difficulty = Difficulty::Normal;
     Powers powers;
     // By visit key.
-    std::map<std::string, Loot, std::less<>> loot;
+    std::map<std::string, Loot> loot;
     bool turtle_air = false;
     bool staff_component = false;
     // While not exactly 0, damage is ignored.
@@ -94,7 +94,7 @@ struct Stats {
     std::uint64_t selected = 0;
     float regen_delay = 0.0f;
     // Keys of the placed pickups taken.
-    std::set<std::string, std::less<>> collected;
+    std::set<std::string> collected;
     SchoolItems school_items;
     // Not saved: damage never takes sanity below it.
     float sanity_floor = 0.0f;

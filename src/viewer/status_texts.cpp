@@ -76,7 +76,7 @@ std::optional<std::string> pickup_refusal_text(std::span<const MapPickup> pickup
         if (!text.empty() && counts(pickup.position)) return std::string(text);
     }
     if (sanity_full && will_full) {
-        if (auto loot = stats.loot.find(visit_key); loot != stats.loot.end()) {
+        if (auto loot = stats.loot.find(std::string(visit_key)); loot != stats.loot.end()) {
             for (const Drop& drop : loot->second.drops) {
                 if (counts(drop.origin)) return std::string("Sanity and Will full");
             }

@@ -87,6 +87,7 @@ void reset_sound_manager(SoundManager& m) {
     m.exclusive_busy = 0.0f;
     m.exclusive_class = NO_VOICE_CLASS;
     m.health_seen = false;
+    m.sound_journal.clear();
 }
 
 void clear_audio_capture(SoundManager& m) {

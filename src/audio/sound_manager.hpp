@@ -12,6 +12,7 @@
 #include "audio/mixer.hpp"
 #include "audio/monitor.hpp"
 #include "audio/settings.hpp"
+#include "audio/world/timeline.hpp"
 #include "core/error.hpp"
 
 namespace orr::audio {
@@ -51,6 +52,7 @@ struct SoundManager {
     float occlusion_timer = 0.0f;
     bool underwater = false;
     std::uint32_t speaker_rng = SPEAKER_RNG_SEED;
+    SoundJournal sound_journal;
 
     // A voice on the game mixer, when there is an output.
     std::optional<Voice> open_voice(float volume);

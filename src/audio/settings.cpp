@@ -1,11 +1,11 @@
 #include "audio/settings.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <optional>
 #include <system_error>
 
+#include "bsp/entity_values.hpp"
 #include "core/file_io.hpp"
 #include "core/float.hpp"
 #include "core/text.hpp"
@@ -17,42 +17,6 @@ namespace {
 // A settings file is three short lines; anything far larger is not ours.
 constexpr std::uint64_t MAX_SETTINGS_BYTES = 1 << 20;
 
-// An optional sign, digits with an optional fraction and exponent, nothing
-// else; only finite values count.
-std::optional<float> parse_decimal(std::string_view text) {
-    std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '+') {
-        digits.remove_prefix(1);
-        if (!digits.empty() && digits.front() == '-') return std::nullopt;
-    }
-    if (digits.empty()) return std::nullopt;
-    for (char c : digits) {
-        const bool allowed = (c >= '0' && c <= '9') || c == '.' || c == 'e' || c == 'E' || c == '+' || c == '-';
-        if (!allowed) return std::nullopt;  // keeps out "inf", "nan" and hex forms
-    }
-    float value = 0.0f;
-    const char* end = digits.data() + digits.size();
-    auto [ptr, ec] = std::from_chars(digits.data(), end, value, std::chars_format::general);
-    if (ptr != end) return std::nullopt;
-    if (ec == std::errc::result_out_of_range) {
-        // Too small for a float reads as zero; too large is infinite.
-        double wide = 0.0;
-        auto [wide_ptr, wide_ec] = std::from_chars(digits.data(), end, wide, std::chars_format::general);
-        if (wide_ptr != end) return std::nullopt;
-        if (wide_ec == std::errc() && std::fabs(wide) < 1.0) return std::signbit(wide) ? -0.0f : 0.0f;
-        if (wide_ec == std::errc::result_out_of_range) {
-            // Out of range even for a double: an exponent far below zero underflows.
-            const auto e = digits.find_first_of("eE");
-            if (e != std::string_view::npos && digits.substr(e + 1).starts_with('-')) {
-                return digits.starts_with('-') ? -0.0f : 0.0f;
-            }
-        }
-        return std::nullopt;
-    }
-    if (ec != std::errc() || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
-
 float clamp_unit(float v) { return std::min(std::max(v, 0.0f), 1.0f); }
 
 void apply_line(AudioSettings& settings, std::string_view line) {
@@ -61,8 +25,8 @@ void apply_line(AudioSettings& settings, std::string_view line) {
     const std::string_view key = line.substr(0, eq);
     const std::string_view value = line.substr(eq + 1);
     if (key == "muted") settings.muted = value == "true";
-    const std::optional<float> number = parse_decimal(value);
-    if (!number) return;
+    const std::optional<float> number = parse_entity_float(value);
+    if (!number || !std::isfinite(*number)) return;
     if (key == "effects") settings.effects_volume = clamp_unit(*number);
     if (key == "music") settings.music_volume = clamp_unit(*number);
 }

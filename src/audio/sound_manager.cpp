@@ -43,6 +43,13 @@ SoundManager start_audio_output(bool sound_disabled, std::optional<std::filesyst
     return m;
 }
 
+float next_speaker_random(std::uint32_t& x) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    return static_cast<float>(x >> 8) * 0x1p-24f;
+}
+
 std::int16_t capture_sample_16(float sample) {
     const float scaled = std::trunc(sample * 32767.0f);
     return static_cast<std::int16_t>(std::min(std::max(scaled, -32768.0f), 32767.0f));
@@ -55,6 +62,7 @@ void stop_dialogue_voice(SoundManager& manager) {
 
 Result<void> finish_audio_output(SoundManager& m) {
     stop_dialogue_voice(m);
+    m.speaker_voices.clear();
     // The device stops first; dropping it drops the mixer and the monitor,
     // whose last partial block reaches the tap.
     m.output.reset();

@@ -6,12 +6,19 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <map>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
+#include "audio/acoustics/filter.hpp"
+#include "audio/decoded_sound.hpp"
 #include "audio/mixer.hpp"
 #include "audio/monitor.hpp"
 #include "audio/settings.hpp"
+#include "audio/world/music_script.hpp"
+#include "audio/world/speakers.hpp"
 #include "audio/world/timeline.hpp"
 #include "core/error.hpp"
 
@@ -29,6 +36,19 @@ struct AudioOutputHandle {
     MixerHandle mixer;
 };
 
+// One live speaker of the map.
+struct SpeakerVoice {
+    Speaker speaker;
+    Voice voice;
+    DecodedSound sound;
+    std::shared_ptr<ChannelGains> gains;
+    std::shared_ptr<acoustics::FilterParams> filter;
+    float countdown = 0.0f;
+    float occlusion = 0.0f;
+};
+
+inline constexpr std::size_t PLAYER_EFFECTS_BEFORE_A_MAP = 4;
+
 struct SoundManager {
     std::optional<AudioOutputHandle> output;
     std::shared_ptr<OutputTap> output_tap = std::make_shared<OutputTap>();
@@ -40,6 +60,7 @@ struct SoundManager {
     std::optional<Voice> dialogue_voice;
     std::uint8_t exclusive_class = NO_VOICE_CLASS;
     float exclusive_busy = 0.0f;
+    float music_elapsed = 0.0f;
     bool health_seen = false;
     float last_health = 0.0f;
     float step_distance = 0.0f;
@@ -53,11 +74,22 @@ struct SoundManager {
     bool underwater = false;
     std::uint32_t speaker_rng = SPEAKER_RNG_SEED;
     SoundJournal sound_journal;
+    MusicScript music_script;
+    std::map<std::string, DecodedSound, std::less<>> level_sounds;
+    std::uint64_t level_sound_samples = 0;
+    // Four empty slots until a map's sounds load, then one per player effect.
+    std::vector<std::optional<DecodedSound>> player_effects =
+        std::vector<std::optional<DecodedSound>>(PLAYER_EFFECTS_BEFORE_A_MAP);
+    std::vector<SpeakerVoice> speaker_voices;
+    std::set<std::string, std::less<>> failed_cues;
 
     // A voice on the game mixer, when there is an output.
     std::optional<Voice> open_voice(float volume);
     AudioSettings settings() const { return {music_volume, effects_volume, muted}; }
 };
+
+// The next draw of the speakers' xorshift generator, in [0, 1).
+float next_speaker_random(std::uint32_t& state);
 
 // Never fails: without a device the game runs silent.
 SoundManager start_audio_output(bool sound_disabled, std::optional<std::filesystem::path> capture_path);

@@ -11,6 +11,7 @@
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
 #include "render/camera_portal/portal_views.hpp"
+#include "audio/update.hpp"
 #include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
@@ -244,6 +245,20 @@ std::vector<EntityTransform> resting_transforms(const RenderWorld& world) {
     return transforms;
 }
 
+// The frame's sound step: the listener stands at the eye, facing the view.
+void update_frame_sound(ViewerState& s) {
+    const platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    const Vec3 direction = camera.target - camera.position;
+    audio::SoundFrame frame;
+    frame.frame_time = s.raw_frame_time;
+    frame.game_step = s.world_time;
+    frame.listener = camera.position;
+    frame.yaw = std::atan2(direction.y, direction.x);
+    frame.paused = s.console_toggle || s.level_picker_open || s.paused || s.inventory_open || !s.focused;
+    frame.dialogue_paused = !s.play_active();
+    audio::update_sound_manager(s.sound, frame);
+}
+
 void draw_scene(ViewerState& s) {
     platform::Gpu& gpu = s.shell->gpu();
     gpu.clear({0.0f, 0.0f, 0.0f, 1.0f});
@@ -333,6 +348,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::GameUpdate);
     if (s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
     s.trace(FrameStep::FrameView);
+    update_frame_sound(s);
     s.trace(FrameStep::SceneDraw);
     draw_scene(s);
     s.trace(FrameStep::Overlay);

@@ -7,6 +7,8 @@
 
 #include "core/error_format.hpp"
 #include "core/std_output.hpp"
+#include "audio/world/level_sounds.hpp"
+#include "character/clip_alias.hpp"
 #include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
@@ -26,6 +28,13 @@ Result<SessionWorld> enter_visit(ViewerState& s, const std::string& map, const s
 }
 
 }  // namespace
+
+void load_map_sounds(ViewerState& s, std::string_view map) {
+    std::vector<std::string> clips;
+    for (std::string_view clip : audio::PLAYER_SOUND_CLIPS) clips.emplace_back(player_clip_alias(clip));
+    const std::vector<MapEntity>& entities = s.session_world->render.map.entities;
+    audio::load_level_sounds(s.sound, s.pack, audio::LevelSoundRequest{map, entities, clips});
+}
 
 bool staged_preview(const LaunchOptions& o) {
     return o.npc_preview || o.combat_preview || o.larva_preview || o.weapon_preview || o.hud_preview ||
@@ -93,6 +102,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     Result<SessionWorld> world = enter_visit(s, o.map, s.entrance);
     if (!world) co_return world.error();
     s.session_world = std::move(*world);
+    load_map_sounds(s, o.map);
     if (s.entrance && !has_player_start(s.session_world->render.map, *s.entrance)) {
         co_return Error(fmt::format("Unknown entrance '{}' in map '{}'", *s.entrance, o.map));
     }

@@ -26,6 +26,10 @@ bool staged_preview(const LaunchOptions& options);
 // other listed map in list order.
 std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names);
 
+// The level sounds of the map just entered (its failures are reported, never
+// returned).
+void load_map_sounds(ViewerState& s, std::string_view map);
+
 // Draws the menu screen and the loading caption; the caller waits a frame.
 void draw_loading_frame(ViewerState& s);
 

@@ -58,6 +58,12 @@ struct DrawMesh {
     std::vector<std::uint16_t> indices;
 };
 
+// A triangle of a working list and where it stood in it.
+struct PassTriangle {
+    std::size_t position = 0;
+    std::array<std::uint16_t, 3> corners{};
+};
+
 // One pass's view of the map, and the storage its model draws reuse.
 struct PassVisibility {
     std::int32_t cluster = -1;  // -1: the eye is outside the map
@@ -71,7 +77,7 @@ struct PassVisibility {
     std::array<std::uint64_t, 4> counters{};
     std::vector<std::uint16_t> working;
     std::vector<std::uint16_t> kept;
-    std::vector<std::pair<float, std::array<std::uint16_t, 3>>> triangles;
+    std::vector<std::pair<float, PassTriangle>> triangles;
     DrawMesh compacted;
     std::vector<std::int32_t> remap;
 };

@@ -40,11 +40,15 @@ Vec3 moved_origin(const WorldBatch& m, const std::optional<EntityTransform>& t) 
     return rotate_vector(t->rotation, m.centre) + t->position;
 }
 
-// A stable order of items by a float key (total order, largest first).
-template <typename T>
-void sort_farthest_first(std::vector<std::pair<float, T>>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const auto& a, const auto& b) { return total_order_compare(a.first, b.first) > 0; });
+// A stable order of items by a float key (total order, largest first): equal
+// keys keep their places by the position each item carries, so the sort
+// needs no buffer of its own.
+template <typename T, typename Position>
+void sort_farthest_first(std::vector<std::pair<float, T>>& items, Position position) {
+    std::sort(items.begin(), items.end(), [&](const auto& a, const auto& b) {
+        const auto order = total_order_compare(a.first, b.first);
+        return order != 0 ? order > 0 : position(a.second) < position(b.second);
+    });
 }
 
 }  // namespace
@@ -454,11 +458,11 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
             Vec3 c(0.0f);
             for (auto i : tri) c += i < n ? placed[i].position : Vec3(0.0f);
             const Vec3 d = c / 3.0f - args.eye;
-            tris.emplace_back(glm::dot(d, d), tri);
+            tris.emplace_back(glm::dot(d, d), PassTriangle{t, tri});
         }
-        sort_farthest_first(tris);
+        sort_farthest_first(tris, [](const PassTriangle& tri) { return tri.position; });
         working.clear();
-        for (const auto& [_, tri] : tris) working.insert(working.end(), tri.begin(), tri.end());
+        for (const auto& [_, tri] : tris) working.insert(working.end(), tri.corners.begin(), tri.corners.end());
     }
 
     const bool full = working == model.indices;
@@ -633,7 +637,7 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
         const Vec3 d = moved_origin(world.batches[i], t) - eye;
         order.emplace_back(translucent ? glm::dot(d, d) : 0.0f, PassItem{i, t});
     }
-    if (translucent) sort_farthest_first(order);
+    if (translucent) sort_farthest_first(order, [](const PassItem& item) { return item.batch; });
     for (const auto& [_, item] : order)
         keep_first_draw_error(drawn,
                               draw_model(gpu, world.batches[item.batch],
@@ -663,7 +667,7 @@ Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 
         if (!entity_placed(m, transforms, t)) continue;
         items.emplace_back(glm::dot(moved_origin(m, t) - eye, view_direction), PassItem{i, t});
     }
-    sort_farthest_first(items);
+    sort_farthest_first(items, [](const PassItem& item) { return item.batch; });
     for (const auto& [_, item] : items)
         keep_first_draw_error(drawn,
                               draw_model(gpu, world.batches[item.batch],

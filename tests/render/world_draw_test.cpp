@@ -210,6 +210,15 @@ TEST(WorldPass, ABrokenBatchLeavesTheOthersDrawnAndIsReported) {
     }
 }
 
+// A render world drawn with one program, as the pass tests set it up.
+RenderWorld world_with_program(const WorldProgram& program, bool bounds_test) {
+    RenderWorld world;
+    world.bounds_test = bounds_test;
+    world.programs = {program};
+    world.distinct_programs = {program};
+    return world;
+}
+
 // Only batches whose vertices cannot change from frame to frame get buffers
 // filled at load, one per stage; a batch the GPU refuses keeps the per-frame
 // path. Drawn from either, a pass counts and reports the same.
@@ -234,10 +243,7 @@ TEST(WorldPass, FixedBatchesAreDrawnFromBuffersFilledOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        RenderWorld world;
-        world.bounds_test = false;
-        world.programs = {program};
-        world.distinct_programs = {program};
+        RenderWorld world = world_with_program(program, false);
         WorldBatch b;
         b.vertices.resize(3);
         b.indices = {0, 1, 2};
@@ -245,10 +251,7 @@ TEST(WorldPass, FixedBatchesAreDrawnFromBuffersFilledOnce) {
         c.change(b);
         b.base_vertices = b.vertices;
         world.batches.push_back(b);
-        RenderWorld unprepared;
-        unprepared.bounds_test = false;
-        unprepared.programs = {program};
-        unprepared.distinct_programs = {program};
+        RenderWorld unprepared = world_with_program(program, false);
         unprepared.batches.push_back(std::move(b));
 
         prepare_world_batches(gpu, world);
@@ -263,6 +266,56 @@ TEST(WorldPass, FixedBatchesAreDrawnFromBuffersFilledOnce) {
         const Result<void> expected = draw_world(gpu, unprepared, Vec3(0.0f), 0.5f, false, false, transforms);
         EXPECT_EQ(drawn ? std::string() : drawn.error().full(), expected ? std::string() : expected.error().full());
         EXPECT_EQ(world.draw_counters, unprepared.draw_counters);
+    }
+}
+
+// The clusters a batch's bounds touch are found once at load; culling by
+// them keeps what the scan over every leaf decided. Two leaves split at
+// x = 0: cluster 0 in front (the eye's), cluster 1 behind.
+TEST(WorldPass, PvsByPrecomputedClustersCullsAsTheLeafScan) {
+    platform::NullGpu gpu;
+    WorldProgramCache programs(gpu);
+    const WorldProgram program = programs.get(0).value();
+    const struct {
+        const char* name;
+        Vec3 mins, maxs;
+        std::uint8_t pvs_row;  // what cluster 0 sees
+        std::uint64_t culled;
+    } cases[] = {
+        {"behind, unseen", {-60, 8, 8}, {-10, 20, 20}, 0x01, 1},
+        {"behind, seen", {-60, 8, 8}, {-10, 20, 20}, 0x03, 0},
+        {"in the eye's leaf", {10, 8, 8}, {20, 20, 20}, 0x01, 0},
+        {"across both", {-20, 8, 8}, {20, 20, 20}, 0x01, 0},
+        {"touching the unseen leaf only at a face", {-80, 8, 8}, {-64, 20, 20}, 0x01, 1},
+        {"outside every leaf", {200, 8, 8}, {300, 20, 20}, 0x01, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RenderWorld world = world_with_program(program, true);
+        world.map.planes = {BspPlane{Vec3(1, 0, 0), 0.0f}};
+        Visibility& v = world.map.visibility;
+        v.nodes = {VisNode{0, {-1, -2}}};
+        v.leaves = {VisLeaf{0, Vec3(0, 0, 0), Vec3(64, 64, 64), {}}, VisLeaf{1, Vec3(-64, 0, 0), Vec3(0, 64, 64), {}}};
+        v.pvs = {c.pvs_row, 0x02};
+        v.bytes_per_cluster = 1;
+        v.cluster_count = 2;
+        WorldBatch b;
+        b.vertices.resize(3);
+        b.vertices[0].position = c.mins;
+        b.vertices[1].position = c.maxs;
+        b.vertices[2].position = c.mins;
+        b.base_vertices = b.vertices;
+        b.indices = {0, 1, 2};
+        b.bounds_min = c.mins;
+        b.bounds_max = c.maxs;
+        b.stages.emplace_back();
+        world.batches.push_back(std::move(b));
+        for (bool prepared : {false, true}) {
+            if (prepared) prepare_world_batches(gpu, world);
+            EXPECT_EQ(world.batches[0].leaf_clusters.has_value(), prepared);
+            ASSERT_TRUE(draw_world(gpu, world, Vec3(32, 32, 32), 0.0f, false, false, {}));
+            EXPECT_EQ(world.draw_counters[MODELS_CULLED], c.culled) << (prepared ? "prepared" : "scanned");
+        }
     }
 }
 

@@ -136,8 +136,8 @@ bool add_vital_capped(Stats& stats, const PickupEffect& effect, float amount) {
     return start_power(stats, std::get<pickup_effect::Power>(effect).kind);
 }
 
-void tick_stats(Stats& stats, float dt) {
-    if (!std::isfinite(dt) || !(dt > 0.0f) || !stats.alive()) return;
+Difficulty tick_stats(Stats& stats, float dt) {
+    if (!std::isfinite(dt) || !(dt > 0.0f) || !stats.alive()) return stats.difficulty;
     stats.scripted_immunity = count_down(stats.scripted_immunity, dt);
     stats.invisible = count_down(stats.invisible, dt);
     stats.powers.rage = count_down(stats.powers.rage, dt);
@@ -150,6 +150,7 @@ void tick_stats(Stats& stats, float dt) {
         const float raised = stats.will + dt * rates.will_refill;
         stats.will = raised < rates.will_refill_cap ? raised : rates.will_refill_cap;
     }
+    return stats.difficulty;
 }
 
 }  // namespace orr

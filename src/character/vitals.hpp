@@ -60,6 +60,7 @@ void drain_vital_by_difficulty(Stats& stats, float amount);
 bool add_vital_capped(Stats& stats, const PickupEffect& effect, float amount);
 
 // The per-frame step: timers count down to 0, Will refills by difficulty.
-void tick_stats(Stats& stats, float dt);
+// Gives the record's difficulty.
+Difficulty tick_stats(Stats& stats, float dt);
 
 }  // namespace orr

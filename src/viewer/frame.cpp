@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "character/vitals.hpp"
 #include "core/error_format.hpp"
 #include "core/file_io.hpp"
 #include "core/std_output.hpp"
@@ -346,6 +347,11 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::Story);
     s.trace(FrameStep::SecondSchool);
     s.trace(FrameStep::GameUpdate);
+    // The game-step gate: the game runs only while play is active.
+    if (s.play_active()) {
+        s.progress_to_keep = true;
+        tick_stats(s.stats, s.frame_time);
+    }
     if (s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
     s.trace(FrameStep::FrameView);
     update_frame_sound(s);

@@ -150,6 +150,24 @@ TEST_F(SessionTest, InterfaceKeysFollowTheBindings) {
     EXPECT_TRUE(ends[3].level_picker_open);
 }
 
+TEST_F(SessionTest, StatsTickOnlyInFramesThatPlay) {
+    options.frames = 5;
+    options.hud_preview = true;  // Will 38: refills on Easy
+    options.difficulty = Difficulty::Easy;
+    scripted[4] = {platform::KeyDown{'P'}, platform::KeyUp{'P'}};
+    std::vector<float> wills;
+    on_frame_end = [&](const ViewerState& s) { wills.push_back(s.stats.will); };
+    platform::HeadlessConfig config;
+    config.frame_time = 0.5f;
+    ASSERT_TRUE(run(200, config).has_value());
+    ASSERT_EQ(wills.size(), 5u);
+    // Frames run at the capped frame time; the paused frames leave Will alone.
+    EXPECT_GT(wills[0], 38.0f);
+    EXPECT_GT(wills[1], wills[0]);
+    EXPECT_EQ(wills[2], wills[1]);
+    EXPECT_EQ(wills[4], wills[1]);
+}
+
 TEST_F(SessionTest, AControllerDisconnectPausesAndShowsItsNotice) {
     options.frames = 3;
     // The pad is there from the start, so its loss is a disconnect.

@@ -6,6 +6,7 @@
 #include "image.hpp"
 #include "model.hpp"
 #include "pack.hpp"
+#include "wav.hpp"
 
 namespace orr::fixturepack {
 
@@ -13,6 +14,14 @@ namespace {
 
 constexpr std::string_view TINY_MAP =
     "map tiny\nshader s textures/s\nbox s mins=0,0,0 maxs=64,64,8\nent info_player_start origin=32,32,8\n";
+
+// A speaker file and a music script with every row and option form.
+constexpr std::string_view SPEAKER_FILE = "// speakers\r\n"
+    "spawn RandomSpeaker origin \"0 0 64\" sound \"sound/amb/a b.wav\" mindelay 2 maxdelay 4 chance 0.5\n"
+    "spawn TriggerSpeaker origin \"128 0 64\" sound sound\\amb\\loop.wav spawnflags +1 volume 0.8 min_dist 300\n"
+    "spawn Other origin \"0 0 0\"\n";
+constexpr std::string_view MUSIC_SCRIPT = "path sound/music/\nnormal calm.mp3\naction \"fight.mp3\"\n"
+    "!normal loop\n!normal fadetime 2\n!action volume 0.8 // loud\n";
 
 // Stage keywords the demo script does not use.
 constexpr std::string_view STAGE_SCRIPT = R"(textures/seed/water
@@ -102,6 +111,12 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
         out.push_back({"utf16le.txt", utf16(u"caf\u00e9 \U0001F600\n", false)});
         out.push_back({"utf16be.txt", utf16(u"caf\u00e9 \U0001F600\n", true)});
         out.push_back({"cp1252.txt", Bytes{'c', 'a', 'f', 0xe9, ' ', 0x80, ' ', 0x9f, '\n'}});
+    } else if (kind == "sound") {
+        out.push_back({"mono.wav", TRY(write_wav(SoundSpec{Waveform::tone, 440.0, 100, 8000, 1, 0.5, 1}))});
+        out.push_back({"stereo.wav", TRY(write_wav(SoundSpec{Waveform::noise, 0.0, 40, 22050, 2, 0.5, 3}))});
+    } else if (kind == "audio-text") {
+        out.push_back({"room.snd", to_bytes(SPEAKER_FILE)});
+        out.push_back({"room.mus", to_bytes(MUSIC_SCRIPT)});
     } else if (kind == "tga" || kind == "jpeg" || kind == "png" || kind == "ftx") {
         out = TRY(texture_seeds(kind));
     } else {

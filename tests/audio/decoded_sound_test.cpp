@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "audio/decoded_sound.hpp"
+#include "audio/mixer.hpp"
+#include "audio/stream.hpp"
 #include "fixturepack/wav.hpp"
 
 namespace orr::audio {
@@ -91,6 +93,54 @@ TEST(DecodeLevelSound, FixturePackWavAndGarbage) {
     // A header cut short.
     const std::shared_ptr<const std::string> whole = wav(1, 8000, 10);
     EXPECT_FALSE(decode_level_sound(std::make_shared<const std::string>(whole->substr(0, 20))));
+}
+
+std::size_t drain(Source& s, std::size_t limit) {
+    std::size_t n = 0;
+    while (n < limit && s.next()) ++n;
+    return n;
+}
+
+TEST(DecodedStream, SkipRepeatAndEnd) {
+    auto once = DecodedStream::open(wav(2, 8000, 8000), false);
+    ASSERT_TRUE(once);
+    EXPECT_EQ(drain(**once, 100000), 16000u);
+    EXPECT_DOUBLE_EQ(*(*once)->total_duration(), 1.0);
+
+    auto skipped = DecodedStream::open(wav(1, 8000, 8000), false, 0.25);
+    ASSERT_TRUE(skipped);
+    EXPECT_EQ(drain(**skipped, 100000), 6000u);
+    auto past = DecodedStream::open(wav(1, 8000, 8000), false, 2.0);
+    ASSERT_TRUE(past);
+    EXPECT_TRUE((*past)->finished());
+    EXPECT_FALSE((*past)->next());
+    // A negative offset plays from the start.
+    EXPECT_EQ(drain(**DecodedStream::open(wav(1, 8000, 100), false, -1.0), 1000), 100u);
+
+    auto repeating = DecodedStream::open(wav(1, 8000, 1000, 1000), true);
+    ASSERT_TRUE(repeating);
+    EXPECT_EQ(drain(**repeating, 5500), 5500u);
+    EXPECT_FALSE((*repeating)->total_duration());
+    EXPECT_FALSE(DecodedStream::open(std::make_shared<const std::string>("junk"), false));
+}
+
+struct RateCase {
+    std::uint32_t rate;
+    std::uint16_t channels;
+    std::uint64_t frames;
+};
+
+TEST(DecodedStream, ExactFrameCountsAtTheMixRate) {
+    for (const RateCase& c : std::vector<RateCase>{{22050, 1, 22050}, {48000, 2, 48000}, {48000, 1, 4800}}) {
+        SCOPED_TRACE(c.rate);
+        auto stream = DecodedStream::open(wav(c.channels, c.rate, c.frames), false);
+        ASSERT_TRUE(stream);
+        StereoConverter conv(std::move(*stream));
+        std::size_t n = 0;
+        StereoFrame f;
+        while (conv.next_frame(f)) ++n;
+        EXPECT_EQ(n, (c.frames * 44100 + c.rate - 1) / c.rate);
+    }
 }
 
 }  // namespace

@@ -30,6 +30,8 @@ TEST(Seeds, EveryKindGivesFilesOfItsFormat) {
         {"jpeg", "\xff\xd8", "identify"},
         {"png", "\x89PNG", "identify"},
         {"ftx", "", nullptr},
+        {"sound", "RIFF", nullptr},
+        {"audio-text", "", nullptr},
     };
     const auto out = test::scratch("seeds");
     for (const Case& c : cases) {
@@ -50,9 +52,9 @@ TEST(Seeds, EveryKindGivesFilesOfItsFormat) {
             EXPECT_EQ(run.status, 0) << c.tool << " " << seed.name << ": " << run.output;
         }
     }
-    auto unknown = seed_files("sound", ORR_FIXTURE_ROOT);
+    auto unknown = seed_files("video", ORR_FIXTURE_ROOT);
     ASSERT_FALSE(unknown);
-    EXPECT_EQ(unknown.error().full(), "Unknown seed kind sound");
+    EXPECT_EQ(unknown.error().full(), "Unknown seed kind video");
 }
 
 TEST(Seeds, WritingListsEveryFileOnceAndDropsOldSeeds) {

@@ -18,6 +18,9 @@ constexpr std::array<DifficultyRates, 4> RATES{{
     {1.75f, 25.0f, 15.0f, 27.0f, 0.0f, 0.0f},
 }};
 
+constexpr float HARD_LANDING_SPEED = 550.0f;
+constexpr float FALL_DAMAGE_PER_SPEED = 0.15f;
+
 constexpr std::string_view SCHOOL_MAP = "skool1";
 constexpr std::string_view SCHOOL_ITEMS_ENTRY = "skool1_start2";
 
@@ -120,6 +123,41 @@ void drain_vital_by_difficulty(Stats& stats, float amount) {
         stats.powers.tea = 0.0f;
         stats.powers.stopped = 0.0f;
         stats.invisible = 0.0f;
+    }
+}
+
+float apply_fall_damage(Stats& stats, float landing_speed) {
+    if (!std::isfinite(landing_speed) || !(landing_speed > HARD_LANDING_SPEED)) return 0.0f;
+    const float amount = std::floor((landing_speed - HARD_LANDING_SPEED) * FALL_DAMAGE_PER_SPEED);
+    if (stats.god || amount < 1.0f || stats.scripted_immunity != 0.0f) return 0.0f;
+    const float before = stats.sanity;
+    const float cap = stats.sanity < MAX_VITAL ? stats.sanity : MAX_VITAL;
+    const float floor = stats.sanity_floor > 0.0f ? stats.sanity_floor : 0.0f;
+    const float lower = cap < floor ? cap : floor;
+    // fmax takes the number when the other side is not one.
+    stats.sanity = std::fmax(stats.sanity - amount * difficulty_rates(stats.difficulty).damage_factor, lower);
+    if (!(stats.sanity > 0.0f)) {
+        stats.powers.rage = 0.0f;
+        stats.powers.tea = 0.0f;
+        stats.powers.stopped = 0.0f;
+        stats.invisible = 0.0f;
+    }
+    return before - stats.sanity;
+}
+
+void cycle_selected_weapon(Stats& stats, std::int64_t direction) {
+    if (!stats.alive() || direction == 0) return;
+    const std::int64_t sign = direction > 0 ? 1 : -1;
+    const auto count = static_cast<std::int64_t>(TOY_COUNT);
+    // A saved selection beyond the toys starts the search from its remainder.
+    const auto from = static_cast<std::int64_t>(stats.selected % TOY_COUNT);
+    for (std::int64_t step = 1; step <= count; ++step) {
+        std::int64_t slot = (from + step * sign) % count;
+        if (slot < 0) slot += count;
+        if (stats.owned[static_cast<std::size_t>(slot)] != 0) {
+            stats.selected = static_cast<std::uint64_t>(slot);
+            return;
+        }
     }
 }
 

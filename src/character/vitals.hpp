@@ -59,6 +59,13 @@ void drain_vital_by_difficulty(Stats& stats, float amount);
 // started). Refused for a bad amount or a dead player.
 bool add_vital_capped(Stats& stats, const PickupEffect& effect, float amount);
 
+// A hard landing: whole points of (speed - 550) x 0.15, scaled by the
+// difficulty, never below the sanity floor; gives the sanity lost.
+float apply_fall_damage(Stats& stats, float landing_speed);
+
+// Steps the selection to the next owned toy in the direction's sign.
+void cycle_selected_weapon(Stats& stats, std::int64_t direction);
+
 // The per-frame step: timers count down to 0, Will refills by difficulty.
 // Gives the record's difficulty.
 Difficulty tick_stats(Stats& stats, float dt);

@@ -217,3 +217,80 @@ TEST(Vitals, TickCountsDownAndRefillsWillByDifficulty) {
 
 }  // namespace
 }  // namespace orr
+
+namespace orr {
+namespace {
+
+TEST(FallDamage, HardLandings) {
+    struct Case {
+        const char* what;
+        Difficulty difficulty;
+        float sanity, floor, speed, lost, sanity_after;
+    };
+    const Case cases[] = {
+        {"550", Difficulty::Normal, 100, 0, 550.0f, 0, 100},
+        {"556", Difficulty::Normal, 100, 0, 556.0f, 0, 100},
+        {"556.6", Difficulty::Normal, 100, 0, 556.6f, 0, 100},
+        {"infinite", Difficulty::Normal, 100, 0, std::numeric_limits<float>::infinity(), 0, 100},
+        {"nan", Difficulty::Normal, 100, 0, std::numeric_limits<float>::quiet_NaN(), 0, 100},
+        {"560", Difficulty::Normal, 100, 0, 560.0f, 1, 99},
+        {"650", Difficulty::Normal, 100, 0, 650.0f, 15, 85},
+        {"1000", Difficulty::Normal, 100, 0, 1000.0f, 67, 33},
+        {"1000 nightmare", Difficulty::Nightmare, 100, 0, 1000.0f, 100, 0},
+        {"floor holds", Difficulty::Normal, 40, 30, 550.0f + 50.0f / 0.15f + 0.5f, 10, 30},
+        {"floor never raises", Difficulty::Normal, 40, 80, 1000.0f, 0, 40},
+        {"easy to zero", Difficulty::Easy, 5, 0, 550.0f + 10.0f / 0.15f + 0.5f, 5, 0},
+    };
+    for (const Case& c : cases) {
+        Stats stats = default_stats();
+        stats.difficulty = c.difficulty;
+        stats.sanity = c.sanity;
+        stats.sanity_floor = c.floor;
+        stats.powers = {1.0f, 2.0f, 3.0f, 4.0f};
+        stats.invisible = 5.0f;
+        EXPECT_FLOAT_EQ(apply_fall_damage(stats, c.speed), c.lost) << c.what;
+        EXPECT_FLOAT_EQ(stats.sanity, c.sanity_after) << c.what;
+        const bool dead = !(c.sanity_after > 0.0f);
+        EXPECT_EQ(stats.powers, (dead ? Powers{0.0f, 0.0f, 0.0f, 4.0f} : Powers{1.0f, 2.0f, 3.0f, 4.0f})) << c.what;
+        EXPECT_EQ(stats.invisible, dead ? 0.0f : 5.0f) << c.what;
+    }
+    Stats immune = default_stats();
+    immune.scripted_immunity = 0.5f;
+    EXPECT_EQ(apply_fall_damage(immune, 1000.0f), 0.0f);
+    EXPECT_EQ(immune.sanity, 100.0f);
+    immune.scripted_immunity = 0.0f;
+    immune.god = true;
+    EXPECT_EQ(apply_fall_damage(immune, 1000.0f), 0.0f);
+}
+
+TEST(WeaponCycle, NextOwnedToyInTheDirection) {
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> owned;
+        std::uint64_t selected;
+        std::int64_t direction;
+        float sanity;
+        std::uint64_t selected_after;
+    };
+    const Case cases[] = {
+        {"forward wraps", {0, 3}, 9, 1, 100, 0},
+        {"backward wraps", {7}, 0, -1, 100, 7},
+        {"only the selected one", {4}, 4, 5, 100, 4},
+        {"none owned", {}, 2, 1, 100, 2},
+        {"direction 0", {1, 2}, 1, 0, 100, 1},
+        {"only the sign counts", {1, 2, 5}, 2, -40, 100, 1},
+        {"dead", {0, 3}, 9, 1, 0, 9},
+    };
+    for (const Case& c : cases) {
+        Stats stats = default_stats();
+        stats.owned.fill(0);
+        for (std::size_t slot : c.owned) stats.owned[slot] = 1;
+        stats.selected = c.selected;
+        stats.sanity = c.sanity;
+        cycle_selected_weapon(stats, c.direction);
+        EXPECT_EQ(stats.selected, c.selected_after) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace orr

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "bsp/entity_values.hpp"
+#include "core/rotation.hpp"
 
 namespace orr {
 
@@ -32,16 +33,8 @@ Transform entity_placement(const MapEntity& entity) {
     } else if (entity.contains("angle")) {
         yaw = angle_or_zero(entity);
     }
-    const float hp = pitch * DEGREES_TO_RADIANS * 0.5f;
-    const float hy = yaw * DEGREES_TO_RADIANS * 0.5f;
-    const float hr = roll * DEGREES_TO_RADIANS * 0.5f;
-    const float cp = std::cos(hp), sp = std::sin(hp);
-    const float cy = std::cos(hy), sy = std::sin(hy);
-    const float cr = std::cos(hr), sr = std::sin(hr);
-    // a = q_yaw x q_pitch, then a x q_roll.
-    const float ax = -sp * sy, ay = sp * cy, az = cp * sy, aw = cp * cy;
     Transform t;
-    t.rotation = quat_xyzw(cr * ax + sr * aw, cr * ay + sr * az, cr * az - sr * ay, cr * aw - sr * ax);
+    t.rotation = quat_from_euler_degrees(Vec3(roll, pitch, yaw));
     t.translation = entity_origin_or_zero(entity);
     return t;
 }

@@ -1,5 +1,9 @@
 #include "core/float.hpp"
 
+#include <fmt/format.h>
+
+#include <cmath>
+
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -67,5 +71,10 @@ std::string shortest_text(float v) { return to_shortest(v); }
 std::string shortest_text(double v) { return to_shortest(v); }
 std::string shortest_fixed_text(float v) { return to_shortest_fixed(v); }
 std::string shortest_fixed_text(double v) { return to_shortest_fixed(v); }
+
+Result<void> ensure_float_in_range(std::string_view name, float value, float max) {
+    if (std::isfinite(value) && value >= 0.0f && value <= max) return {};
+    return Error(fmt::format("Invalid saved {} clock", name));
+}
 
 }  // namespace orr

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+
+#include "core/error.hpp"
 
 namespace orr {
 
@@ -87,5 +90,12 @@ std::string shortest_text(double v);
 // "1000000000000000000000" for 1e21f (trailing zeros, not the exact value).
 std::string shortest_fixed_text(float v);
 std::string shortest_fixed_text(double v);
+
+// A saved timer: finite and within [0, max], else "Invalid saved {name} clock".
+// Nothing is clamped.
+Result<void> ensure_float_in_range(std::string_view name, float value, float max);
+inline Result<void> ensure_float_in_unit_range(std::string_view name, float value) {
+    return ensure_float_in_range(name, value, 1.0f);
+}
 
 }  // namespace orr

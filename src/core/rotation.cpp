@@ -1,5 +1,6 @@
 #include "core/rotation.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 namespace orr {
@@ -33,6 +34,27 @@ Quat normalize_rotation(const Quat& q) {
     if (!(len > 0.0f) || !std::isfinite(len)) return QUAT_IDENTITY;
     const float inv = 1.0f / len;
     return quat_xyzw(q.x * inv, q.y * inv, q.z * inv, q.w * inv);
+}
+
+Quat quat_from_euler_degrees(Vec3 roll_pitch_yaw) {
+    auto half = [](float degrees) { return degrees * 0.017453292f * 0.5f; };
+    const float hr = half(roll_pitch_yaw.x), hp = half(roll_pitch_yaw.y), hy = half(roll_pitch_yaw.z);
+    const Quat qx = quat_xyzw(std::sin(hr), 0.0f, 0.0f, std::cos(hr));
+    const Quat qy = quat_xyzw(0.0f, std::sin(hp), 0.0f, std::cos(hp));
+    const Quat qz = quat_xyzw(0.0f, 0.0f, std::sin(hy), std::cos(hy));
+    return quat_product(quat_product(qz, qy), qx);
+}
+
+bool is_valid_transform(const Transform& t) {
+    float largest = 0.0f;
+    for (int k = 0; k < 3; ++k) {
+        if (!std::isfinite(t.translation[k])) return false;
+        largest = std::max(largest, std::fabs(t.translation[k]));
+    }
+    if (!(largest < 100000.0f)) return false;
+    const Quat& q = t.rotation;
+    if (!std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w)) return false;
+    return std::fabs(dot4(q, q) - 1.0f) < 0.01f;
 }
 
 Quat slerp_rotation(const Quat& a, const Quat& b_in, float t) {

@@ -23,4 +23,13 @@ Vec3 rotate_vector(const Quat& q, const Vec3& v);
 // Unit length; the identity when the length is zero or not finite.
 Quat normalize_rotation(const Quat& q);
 
+// Rz(yaw) Ry(pitch) Rx(roll) for the triple (roll about X, pitch about Y, yaw
+// about Z) in degrees, each factor from its half angle.
+Quat quat_from_euler_degrees(Vec3 roll_pitch_yaw);
+
+// The gate every saved spot passes: a finite translation inside the cube of
+// half-side 100000 around the origin, and a finite rotation within 0.01 of
+// unit squared length.
+bool is_valid_transform(const Transform& t);
+
 }  // namespace orr

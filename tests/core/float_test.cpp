@@ -287,3 +287,33 @@ TEST(ShortestText, ReadsBackBitExact) {
 
 }  // namespace
 }  // namespace orr
+
+namespace orr {
+namespace {
+
+TEST(EnsureFloatInRange, FiniteWithinZeroAndMaxNothingClamped) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct {
+        float value;
+        float max;
+        bool ok;
+    } cases[] = {
+        {0.0f, 300.0f, true},     {300.0f, 300.0f, true},  {150.5f, 300.0f, true},
+        {301.0f, 300.0f, false},  {-0.001f, 300.0f, false}, {std::numeric_limits<float>::quiet_NaN(), 300.0f, false},
+        {inf, 300.0f, false},     {-inf, 300.0f, false},
+    };
+    for (const auto& c : cases) {
+        auto r = ensure_float_in_range("dialogue", c.value, c.max);
+        EXPECT_EQ(r.has_value(), c.ok) << c.value;
+        if (!r) {
+            EXPECT_EQ(r.error().full(), "Invalid saved dialogue clock");
+        }
+    }
+    EXPECT_TRUE(ensure_float_in_unit_range("fade", 1.0f).has_value());
+    auto over = ensure_float_in_unit_range("fade", 1.0001f);
+    ASSERT_FALSE(over.has_value());
+    EXPECT_EQ(over.error().full(), "Invalid saved fade clock");
+}
+
+}  // namespace
+}  // namespace orr

@@ -62,6 +62,8 @@ void stop_dialogue_voice(SoundManager& manager) {
 
 Result<void> finish_audio_output(SoundManager& m) {
     stop_dialogue_voice(m);
+    m.music.reset();
+    m.fading_music.clear();
     m.speaker_voices.clear();
     // The device stops first; dropping it drops the mixer and the monitor,
     // whose last partial block reaches the tap.

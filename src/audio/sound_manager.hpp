@@ -47,6 +47,18 @@ struct SpeakerVoice {
     float occlusion = 0.0f;
 };
 
+struct PlayingMusic {
+    Voice voice;
+    MusicTrack track;
+};
+
+struct FadingMusic {
+    Voice voice;
+    float start_volume = 0.0f;
+    float elapsed = 0.0f;
+    float fadetime = 0.0f;
+};
+
 inline constexpr std::size_t PLAYER_EFFECTS_BEFORE_A_MAP = 4;
 
 struct SoundManager {
@@ -61,6 +73,8 @@ struct SoundManager {
     std::uint8_t exclusive_class = NO_VOICE_CLASS;
     float exclusive_busy = 0.0f;
     float music_elapsed = 0.0f;
+    std::optional<PlayingMusic> music;
+    std::vector<FadingMusic> fading_music;
     bool health_seen = false;
     float last_health = 0.0f;
     float step_distance = 0.0f;

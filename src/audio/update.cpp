@@ -1,5 +1,7 @@
 #include "audio/update.hpp"
 
+#include "audio/music.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -59,6 +61,20 @@ void update_sound_manager(SoundManager& m, const SoundFrame& f) {
     const float audible = m.muted ? 0.0f : 1.0f;
     m.music_elapsed += dt;
     m.exclusive_busy = std::max(m.exclusive_busy - dt, 0.0f);
+    const float duck = (m.dialogue_voice && !m.dialogue_voice->empty()) ? 0.4f : 1.0f;
+    if (m.music) {
+        const MusicTrack& t = m.music->track;
+        const float fade_in = t.fadetime > 0.0f ? std::min(m.music_elapsed / t.fadetime, 1.0f) : 1.0f;
+        m.music->voice.set_paused(f.paused);
+        m.music->voice.set_volume(duck * m.music_volume * audible * t.volume * fade_in);
+    }
+    for (FadingMusic& fading : m.fading_music) {
+        fading.elapsed += dt;
+        fading.voice.set_paused(f.paused);
+        fading.voice.set_volume(m.music_volume * audible * fading.start_volume *
+                                std::max(1.0f - fading.elapsed / fading.fadetime, 0.0f) * duck);
+    }
+    prune_fading_music(m.fading_music);
     if (m.dialogue_voice) {
         m.dialogue_voice->set_volume(m.effects_volume * audible);
         m.dialogue_voice->set_paused(f.paused || f.dialogue_paused);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "audio/music.hpp"
 #include "audio/update.hpp"
 #include "audio/world/level_sounds.hpp"
 #include "fixturepack/wav.hpp"
@@ -241,6 +242,96 @@ TEST(SpeakerMix, RandomReplaysAfterTheirCountdown) {
     EXPECT_GT(rig.energy(4410).first, 0.0);
     rig.energy(44100);
     EXPECT_TRUE(v.voice.empty());
+}
+
+test::TestPack music_pack(const std::string& mus) {
+    return test::TestPack({
+        {"sound/music/room.mus", test::bytes_of(mus)},
+        {"models/zurod.tik", test::bytes_of(ZUROD_TIK)},
+        // Wave data under an MP3 name: the decoder goes by the content.
+        {"sound/music/calm.mp3", tone(1000, 22050, 200.0)},
+        {"sound/music/fight.mp3", tone(1000, 22050, 300.0)},
+        {"sound/amb/hum.wav", tone(500, 22050)},
+    });
+}
+
+SoundFrame frame_of(float dt) { return SoundFrame{dt, dt, Vec3(0), 0.0f, false, false}; }
+
+TEST(Music, FadeInDuckAndFadeOut) {
+    test::TestPack pack = music_pack("path sound/music\nnormal calm.mp3\naction fight.mp3\n!normal fadetime 4\n"
+                                     "!normal loop\n!action volume 0.5\n");
+    Rig rig;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    rig.load(pack.pack(), "room");
+    const std::string out = testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(out.starts_with("Music normal: sound/music/calm.mp3 (loop=true, fade=4s)\n")) << out;
+    ASSERT_TRUE(rig.m.music);
+    // A long frame counts 0.25 s; the track reaches full level at 4 s.
+    update_sound_manager(rig.m, frame_of(1.0f));
+    EXPECT_FLOAT_EQ(rig.m.music->voice.volume(), 0.5f * 0.25f / 4.0f);
+    for (int i = 0; i < 15; ++i) update_sound_manager(rig.m, frame_of(0.25f));
+    EXPECT_FLOAT_EQ(rig.m.music->voice.volume(), 0.5f);
+    // Paused: nothing advances.
+    update_sound_manager(rig.m, SoundFrame{0.25f, 0.0f, Vec3(0), 0.0f, true, false});
+    EXPECT_FLOAT_EQ(rig.m.music_elapsed, 4.0f);
+    EXPECT_TRUE(rig.m.music->voice.is_paused());
+    // A dialogue line ducks the music to 0.4 of its level.
+    rig.m.dialogue_voice = rig.m.open_voice(0.7f);
+    rig.m.dialogue_voice->append(std::make_unique<Pcm>(std::make_shared<const std::vector<float>>(100000, 0.1f), 22050,
+                                                       std::make_shared<ChannelGains>(), false));
+    update_sound_manager(rig.m, frame_of(0.0f));
+    EXPECT_FLOAT_EQ(rig.m.music->voice.volume(), 0.5f * 0.4f);
+    stop_dialogue_voice(rig.m);
+    update_sound_manager(rig.m, frame_of(0.0f));
+    EXPECT_FLOAT_EQ(rig.m.music->voice.volume(), 0.5f);
+    // The same track again does not restart; another one fades the first out.
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(play_scene_music(rig.m, pack.pack(), "normal"));
+    ASSERT_TRUE(play_scene_music(rig.m, pack.pack(), "unknown"));
+    ASSERT_TRUE(play_scene_music(rig.m, pack.pack(), "action"));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Music action: sound/music/fight.mp3 (loop=false, fade=0s)\n");
+    ASSERT_EQ(rig.m.fading_music.size(), 1u);
+    EXPECT_FLOAT_EQ(rig.m.fading_music[0].start_volume, 1.0f);
+    EXPECT_FLOAT_EQ(rig.m.fading_music[0].fadetime, 4.0f);
+    update_sound_manager(rig.m, frame_of(0.25f));
+    EXPECT_FLOAT_EQ(rig.m.music->voice.volume(), 0.25f);
+    EXPECT_FLOAT_EQ(rig.m.fading_music[0].voice.volume(), 0.5f * (1.0f - 0.25f / 4.0f));
+    for (int i = 0; i < 15; ++i) update_sound_manager(rig.m, frame_of(0.25f));
+    EXPECT_TRUE(rig.m.fading_music.empty());
+    // The mix holds the music.
+    EXPECT_GT(rig.energy(4410).first, 0.0);
+}
+
+TEST(Music, ScriptWithoutPathDropsTheLevelAudio) {
+    test::TestPack pack = music_pack("normal calm.mp3\n");
+    Rig rig;
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    rig.load(pack.pack(), "room");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(err.starts_with("Audio level error in room: ")) << err;
+    EXPECT_NE(err.find("/calm.mp3"), std::string::npos) << err;
+    EXPECT_EQ(rig.m.audio_status, "Some level audio could not be loaded");
+    EXPECT_TRUE(rig.m.level_sounds.empty());
+    EXPECT_EQ(rig.m.music_script.at("normal").file, "/calm.mp3");
+}
+
+TEST(Music, AThirdFadingTrackCutsTheOldest) {
+    SoundManager m;
+    GameMixer mixer;
+    m.output = AudioOutputHandle{nullptr, mixer.handle()};
+    for (int i = 0; i < 3; ++i) {
+        m.music = PlayingMusic{*m.open_voice(0.0f), MusicTrack{"t" + std::to_string(i) + ".mp3", 1.0f, 2.0f, false}};
+        m.music_elapsed = 1.0f;
+        fade_out_music(m);
+    }
+    ASSERT_EQ(m.fading_music.size(), 2u);
+    // Cut during its fade-in, a track fades out from the level it reached.
+    EXPECT_FLOAT_EQ(m.fading_music[0].start_volume, 0.5f);
+    EXPECT_FALSE(m.music);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "animation_events/animation_events.hpp"
+#include "audio/music.hpp"
 #include "audio/world/speakers.hpp"
 #include "core/error_format.hpp"
 #include "core/std_output.hpp"
@@ -118,6 +119,7 @@ namespace {
 
 void reset_level_state(SoundManager& m) {
     stop_dialogue_voice(m);
+    fade_out_music(m);
     m.sound_journal.clear();
     m.failed_cues.clear();
     m.level_sound_samples = 0;
@@ -130,6 +132,7 @@ void reset_level_state(SoundManager& m) {
     m.player_effects.assign(PLAYER_EFFECTS_BEFORE_A_MAP, std::nullopt);
     m.level_sounds.clear();
     m.step_distance = 0.0f;
+    m.music_elapsed = 0.0f;
 }
 
 Result<DecodedSound> read_level_sound(AssetPack& pack, std::string_view path) {
@@ -166,6 +169,7 @@ void load_level_sounds(SoundManager& m, AssetPack& pack, const LevelSoundRequest
     Result<MapSoundFiles> files = parse_map_sound_files(pack, request.map_name, request.entities);
     if (!files) return level_error(files.error());
     m.music_script = std::move(files->music);
+    if (Result<void> music = play_scene_music(m, pack, "normal"); !music) return level_error(music.error());
     Result<AnimationEvents> events = read_animation_event_file(pack, PLAYER_MODEL_FILE);
     if (!events) return level_error(events.error());
 

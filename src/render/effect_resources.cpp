@@ -46,8 +46,7 @@ Result<void> draw_fixture_quad(platform::Gpu& gpu, const WorldProgram& program, 
 
 }  // namespace
 
-Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu) {
-    const auto materials = TRY(load_material_scripts(pack));
+Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu, const MaterialTable& materials) {
     EffectTextures out;
     out.shadow = TRY(first_found(pack, gpu, SHADOW_NAMES, materials));
     out.flare = TRY(first_found(pack, gpu, FLARE_NAMES, materials));

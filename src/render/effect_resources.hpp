@@ -23,8 +23,9 @@ struct EffectTextures {
     SharedTexture flare;
 };
 
-// Names that are not in the pack are skipped, a broken image is the error.
-Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu);
+// Names that are not in the pack are skipped, a broken image is the error. The material table is the
+// one the map load already parsed, so the scripts are read once per load.
+Result<EffectTextures> load_effect_textures(AssetPack& pack, platform::Gpu& gpu, const MaterialTable& materials);
 
 struct SaveScreenResources {
     platform::Material material;

@@ -185,8 +185,8 @@ std::uint64_t count_animated_batches(std::span<const WorldBatch> batches) {
 
 Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std::string_view map_name, BspMap map,
                                        CollisionWorld collision, const RenderWorldServices& services) {
-    EffectTextures effects = TRY(load_effect_textures(pack, gpu));
     const MaterialTable materials = TRY(load_material_scripts(pack));
+    EffectTextures effects = TRY(load_effect_textures(pack, gpu, materials));
     MapEnvironment environment;
     if (services.load_map_environment) environment = TRY(services.load_map_environment(pack, map_name, map, materials));
 

@@ -11,26 +11,31 @@ namespace {
 
 namespace fx = fixturepack;
 
+Result<EffectTextures> load_effects(AssetPack& pack, platform::Gpu& gpu) {
+    const MaterialTable materials = TRY(load_material_scripts(pack));
+    return load_effect_textures(pack, gpu, materials);
+}
+
 fx::Bytes image(std::uint32_t side) { return fx::write_tga(fx::solid_image(side, side, {1, 2, 3, 255}).value()).value(); }
 
 TEST(EffectTextures, FirstFoundNamesOwnedByTheCaller) {
     platform::NullGpu gpu;
     {
         test::TestPack empty(std::vector<test::PackEntry>{});
-        auto none = load_effect_textures(empty.pack(), gpu);
+        auto none = load_effects(empty.pack(), gpu);
         ASSERT_TRUE(none) << none.error().full();
         EXPECT_FALSE(none->shadow);
         EXPECT_FALSE(none->flare);
     }
     {
         test::TestPack broken({{"textures/common/shadow.tga", test::bytes_of("junk")}});
-        EXPECT_FALSE(load_effect_textures(broken.pack(), gpu));
+        EXPECT_FALSE(load_effects(broken.pack(), gpu));
     }
     {
         test::TestPack pack({{"textures/common/shadow.tga", image(2)},
                              {"lensflare.tga", image(3)},
                              {"textures/sprites/flare.tga", image(4)}});
-        auto found = load_effect_textures(pack.pack(), gpu);
+        auto found = load_effects(pack.pack(), gpu);
         ASSERT_TRUE(found) << found.error().full();
         ASSERT_TRUE(found->shadow);
         EXPECT_EQ(found->shadow->width(), 2u);
@@ -38,7 +43,7 @@ TEST(EffectTextures, FirstFoundNamesOwnedByTheCaller) {
         EXPECT_EQ(found->flare->width(), 3u);
         // Each load is its own: another pack gives its own textures.
         test::TestPack other({{"markshadow.tga", image(5)}});
-        auto again = load_effect_textures(other.pack(), gpu);
+        auto again = load_effects(other.pack(), gpu);
         ASSERT_TRUE(again) << again.error().full();
         ASSERT_TRUE(again->shadow);
         EXPECT_EQ(again->shadow->width(), 5u);

@@ -186,9 +186,9 @@ TEST(SpeakerMix, EnergyFollowsTheYawAndLevelsTheDistance) {
         rig.energy(300);  // let the new controls reach the voice
         const auto [l, r] = rig.energy(4410);
         EXPECT_GT(l + r, 1.0);
-        if (c.side == 0) EXPECT_NEAR(l / r, 1.0, 1e-3);
-        if (c.side > 0) EXPECT_LT(l, r * 0.2);
-        if (c.side < 0) EXPECT_LT(r, l * 0.2);
+        if (c.side == 0) { EXPECT_NEAR(l / r, 1.0, 1e-3); }
+        if (c.side > 0) { EXPECT_LT(l, r * 0.2); }
+        if (c.side < 0) { EXPECT_LT(r, l * 0.2); }
     }
     struct LevelCase {
         float distance;

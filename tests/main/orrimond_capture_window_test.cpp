@@ -13,6 +13,7 @@
 
 #include "core/float.hpp"
 #include "platform/image_decode.hpp"
+#include "render/checker_probe.hpp"
 #include "run_program.hpp"
 #include "viewer/frame.hpp"
 
@@ -21,21 +22,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Probe;
+using test::Rgb;
 
-// Between the two colours of a checker (filtering blends them), with slack.
-bool within(const Rgb& p, const Rgb& a, const Rgb& b, int slack = 10) {
-    auto in = [&](int v, int x, int y) { return v >= std::min(x, y) - slack && v <= std::max(x, y) + slack; };
-    return in(p.r, a.r, b.r) && in(p.g, a.g, b.g) && in(p.b, a.b, b.b);
-}
-
-struct Probe {
-    Vec3 point;
-    Rgb a, b;
-    const char* what;
-};
+constexpr int SLACK = 10;
 
 TEST(OrrimondCapture, DemoRoomIsOnScreen) {
     const fs::path out_dir = fs::path(ORR_TEST_OUTPUT);
@@ -86,7 +76,7 @@ TEST(OrrimondCapture, DemoRoomIsOnScreen) {
         ASSERT_LT(y, image.height) << p.what;
         const std::uint8_t* px = &image.pixels[(std::size_t{y} * image.width + x) * 4];
         const Rgb got{px[0], px[1], px[2]};
-        EXPECT_TRUE(within(got, p.a, p.b)) << p.what << " at " << x << "," << y << " is (" << got.r << "," << got.g
+        EXPECT_TRUE(test::within(got, p.a, p.b, SLACK)) << p.what << " at " << x << "," << y << " is (" << got.r << "," << got.g
                                            << "," << got.b << ")";
     }
 }

@@ -10,26 +10,16 @@
 #include "platform/png.hpp"
 #include "platform/shell.hpp"
 #include "render/render_world.hpp"
+#include "render/checker_probe.hpp"
 #include "render/world_draw.hpp"
 
 namespace orr {
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using test::Probe;
+using test::Rgb;
 
-// Between the two colours of a checker (mipmaps blend them), with slack.
-bool within(const Rgb& p, const Rgb& a, const Rgb& b, int slack = 8) {
-    auto in = [&](int v, int x, int y) { return v >= std::min(x, y) - slack && v <= std::max(x, y) + slack; };
-    return in(p.r, a.r, b.r) && in(p.g, a.g, b.g) && in(p.b, a.b, b.b);
-}
-
-struct Probe {
-    Vec3 point;
-    Rgb a, b;
-    const char* what;
-};
+constexpr int SLACK = 8;
 
 struct Outcome {
     std::vector<std::string> failures;
@@ -94,7 +84,7 @@ Task<Result<void>> draw_demo_room(platform::Shell& shell, AssetPack* pack, Outco
         }
         const std::uint8_t* px = &screen.pixels[(std::size_t{y} * screen.width + x) * 4];
         const Rgb got{px[0], px[1], px[2]};
-        if (!within(got, p.a, p.b))
+        if (!test::within(got, p.a, p.b, SLACK))
             out->failures.push_back(std::string(p.what) + " at " + std::to_string(x) + "," + std::to_string(y) + " is (" +
                                     std::to_string(got.r) + "," + std::to_string(got.g) + "," + std::to_string(got.b) + ")");
     }

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/text.hpp"
+#include "font.hpp"
 #include "fxmap.hpp"
 #include "image.hpp"
 #include "model.hpp"
@@ -110,6 +111,12 @@ public:
         if (kw == "file") {
             TRY(want(3));
             return add(a, args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
+        }
+        if (kw == "font") {
+            TRY(want(4));
+            const BuiltFont font = TRY(build_bitmap_font(args[1], args[2], TRY(number<std::uint32_t>(args[3]))));
+            TRY(add(a, "fonts/" + args[1] + ".rudodifont", to_bytes(font.text), method));
+            return add(a, "gfx/2d/fonts/" + args[1] + ".tga", TRY(write_tga(font.atlas)), method);
         }
         if (kw == "folder") {
             TRY(want(2));

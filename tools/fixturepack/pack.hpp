@@ -8,6 +8,8 @@
 //   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM, MS x RATE whole frames
 //   sound ENTRY noise SEED MS RATE CHANNELS
 //   folder NAME                               a folder entry "NAME/"
+//   font NAME FACE PIXELS                     "fonts/NAME.rudodifont" and its atlas
+//                                             "gfx/2d/fonts/NAME.tga" from a DejaVu face
 //   skeleton ENTRY SOURCE                     text forms of model.hpp
 //   animation ENTRY SOURCE
 //   tan ENTRY SOURCE

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "font.hpp"
 #include "fxmap.hpp"
 #include "image.hpp"
 #include "model.hpp"
@@ -117,6 +118,8 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
     } else if (kind == "audio-text") {
         out.push_back({"room.snd", to_bytes(SPEAKER_FILE)});
         out.push_back({"room.mus", to_bytes(MUSIC_SCRIPT)});
+    } else if (kind == "font") {
+        out.push_back({"small.rudodifont", to_bytes(TRY(build_bitmap_font("small", "DejaVuSans.ttf", 8)).text)});
     } else if (kind == "tga" || kind == "jpeg" || kind == "png" || kind == "ftx") {
         out = TRY(texture_seeds(kind));
     } else {

@@ -8,6 +8,7 @@
 //   entity    entity text
 //   json      JSON records
 //   text      text in each encoding the decoders detect
+//   font      a bitmap font file (its text only)
 //   tga, jpeg, png, ftx   textures
 #pragma once
 

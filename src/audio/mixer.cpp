@@ -53,7 +53,9 @@ void VoiceInput::read_controls() {
     {
         std::lock_guard lock(shared_->volume_mutex);
         volume_ = shared_->volume;
+        shared_->played_frames += played_;
     }
+    played_ = 0;
     paused_ = shared_->paused.load(std::memory_order_relaxed);
     stopped_ = shared_->stopped.load(std::memory_order_relaxed);
     until_controls_ = CONTROL_PERIOD_FRAMES;
@@ -78,6 +80,7 @@ bool VoiceInput::next_frame(StereoFrame& out) {
         StereoFrame frame;
         if (current_->next_frame(frame)) {
             out = {frame.left * volume_, frame.right * volume_};
+            ++played_;
             return true;
         }
         current_.reset();
@@ -117,6 +120,17 @@ void Voice::append(SourcePtr source) {
 }
 
 bool Voice::empty() const { return shared_->count.load(std::memory_order_relaxed) == 0; }
+std::uint64_t Voice::queued() const { return shared_->count.load(std::memory_order_relaxed); }
+
+PlaybackPosition Voice::position() const {
+    std::uint64_t frames = 0;
+    {
+        std::lock_guard lock(shared_->volume_mutex);
+        frames = shared_->played_frames;
+    }
+    const std::uint64_t rest = frames % MIX_RATE;
+    return {frames / MIX_RATE, static_cast<std::uint32_t>(rest * 1'000'000'000u / MIX_RATE)};
+}
 
 Voice MixerHandle::open_voice(float volume) {
     auto voice = std::make_shared<VoiceShared>();

@@ -51,10 +51,18 @@ private:
     std::uint64_t remainder_ = 0;
 };
 
+// How far a voice has played: output frames that came from its sources.
+struct PlaybackPosition {
+    std::uint64_t seconds = 0;
+    std::uint32_t nanoseconds = 0;
+};
+
 // What a voice shares between the game thread and the audio thread.
 struct VoiceShared {
+    // Guards the volume and the played frames.
     std::mutex volume_mutex;
     float volume = 1.0f;
+    std::uint64_t played_frames = 0;
     std::atomic<bool> paused{false};
     std::atomic<bool> stopped{false};
     std::mutex queue_mutex;
@@ -76,6 +84,8 @@ private:
     std::shared_ptr<VoiceShared> shared_;
     std::unique_ptr<StereoConverter> current_;
     std::uint32_t until_controls_ = 0;
+    // Frames played since the controls were last read.
+    std::uint32_t played_ = 0;
     float volume_ = 1.0f;
     bool paused_ = false;
     bool stopped_ = false;
@@ -105,6 +115,10 @@ public:
     void stop();
     void append(SourcePtr source);
     bool empty() const;
+    // Sources queued or playing.
+    std::uint64_t queued() const;
+    // Moves on every 5 ms of output, when the audio thread reads the controls.
+    PlaybackPosition position() const;
 
 private:
     friend class MixerHandle;

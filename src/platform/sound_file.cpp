@@ -11,6 +11,9 @@ struct SoundDecoder::State {
     std::shared_ptr<const std::string> bytes;
     sf_count_t offset = 0;
     SNDFILE* file = nullptr;
+    // 16-bit samples as the file decodes them, made once at opening so that
+    // reading (on the audio thread, for streams) does not allocate.
+    std::vector<short> scratch;
 
     ~State() {
         if (file) sf_close(file);
@@ -47,6 +50,8 @@ sf_count_t vio_tell(void* user) { return static_cast<SoundDecoder::State*>(user)
 
 SF_VIRTUAL_IO VIRTUAL_IO{vio_length, vio_seek, vio_read, vio_write, vio_tell};
 
+constexpr std::size_t SCRATCH_FRAMES = 4096;
+
 }  // namespace
 
 SoundDecoder::SoundDecoder(std::unique_ptr<State> state, SoundInfo info) : state_(std::move(state)), info_(info) {}
@@ -61,8 +66,10 @@ Result<SoundDecoder> SoundDecoder::open(std::shared_ptr<const std::string> bytes
     state->file = sf_open_virtual(&VIRTUAL_IO, SFM_READ, &sf, state.get());
     if (!state->file) return Error(sf_strerror(nullptr)).context("Unrecognised sound data");
     if (sf.channels <= 0 || sf.channels > 65535 || sf.samplerate <= 0) return Error("Invalid sound layout");
-    // Float files are not clipped on reading; integer ones scale by 1/32768.
-    sf_command(state->file, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
+    // Every format comes out as 16-bit samples (float files clipped), so WAV
+    // and MP3 give the same values on every machine.
+    sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
+    state->scratch.resize(SCRATCH_FRAMES * static_cast<std::size_t>(sf.channels));
     SoundInfo info;
     info.channels = static_cast<std::uint16_t>(sf.channels);
     info.sample_rate = static_cast<std::uint32_t>(sf.samplerate);
@@ -75,12 +82,18 @@ Result<SoundDecoder> SoundDecoder::open(std::shared_ptr<const std::string> bytes
 Result<std::size_t> SoundDecoder::read(std::span<float> out) {
     const std::size_t whole = out.size() - out.size() % info_.channels;
     if (whole == 0) return std::size_t{0};
-    const sf_count_t n = sf_read_float(state_->file, out.data(), static_cast<sf_count_t>(whole));
-    if (n < 0) return Error(sf_strerror(state_->file)).context("Sound decoding failed");
-    if (n == 0 && sf_error(state_->file) != SF_ERR_NO_ERROR) {
-        return Error(sf_strerror(state_->file)).context("Sound decoding failed");
+    std::size_t done = 0;
+    while (done < whole) {
+        const std::size_t want = std::min(whole - done, state_->scratch.size());
+        const sf_count_t n = sf_read_short(state_->file, state_->scratch.data(), static_cast<sf_count_t>(want));
+        if (n < 0 || (n == 0 && sf_error(state_->file) != SF_ERR_NO_ERROR)) {
+            return Error(sf_strerror(state_->file)).context("Sound decoding failed");
+        }
+        for (sf_count_t i = 0; i < n; ++i) out[done + static_cast<std::size_t>(i)] = state_->scratch[static_cast<std::size_t>(i)] / 32768.0f;
+        done += static_cast<std::size_t>(n);
+        if (static_cast<std::size_t>(n) < want) break;
     }
-    return static_cast<std::size_t>(n);
+    return done;
 }
 
 Result<void> SoundDecoder::rewind() {

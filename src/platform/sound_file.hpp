@@ -21,7 +21,7 @@ struct SoundInfo {
 };
 
 // A decoder over a file held in memory: WAV, otherwise the other formats
-// (MP3). Samples come out interleaved as floats, 16-bit values over 32768.
+// (MP3). Samples come out interleaved as 16-bit values over 32768.
 class SoundDecoder {
 public:
     static Result<SoundDecoder> open(std::shared_ptr<const std::string> bytes);

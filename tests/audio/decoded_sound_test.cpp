@@ -128,12 +128,27 @@ struct RateCase {
     std::uint32_t rate;
     std::uint16_t channels;
     std::uint64_t frames;
+    bool mp3;
 };
 
+// Music and voices come as WAV or MP3: the same exact counts, also as a level sound.
 TEST(DecodedStream, ExactFrameCountsAtTheMixRate) {
-    for (const RateCase& c : std::vector<RateCase>{{22050, 1, 22050}, {48000, 2, 48000}, {48000, 1, 4800}}) {
-        SCOPED_TRACE(c.rate);
-        auto stream = DecodedStream::open(wav(c.channels, c.rate, c.frames), false);
+    const RateCase cases[] = {{22050, 1, 22050, false}, {48000, 2, 48000, false}, {48000, 1, 4800, false},
+                              {22050, 1, 22050, true}, {48000, 2, 48000, true}};
+    for (const RateCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.rate) + (c.mp3 ? " mp3" : " wav"));
+        std::shared_ptr<const std::string> bytes = wav(c.channels, c.rate, c.frames);
+        if (c.mp3) {
+            fixturepack::SoundSpec spec{.duration_ms = static_cast<std::uint32_t>(c.frames * 1000 / c.rate),
+                                        .rate = c.rate, .channels = c.channels};
+            Result<fixturepack::Bytes> mp3 = fixturepack::write_mp3(spec);
+            ASSERT_TRUE(mp3);
+            bytes = std::make_shared<const std::string>(mp3->begin(), mp3->end());
+        }
+        Result<DecodedSound> level = decode_level_sound(bytes);
+        ASSERT_TRUE(level) << level.error().full();
+        EXPECT_EQ(level->size(), c.frames);
+        auto stream = DecodedStream::open(bytes, false);
         ASSERT_TRUE(stream);
         StereoConverter conv(std::move(*stream));
         std::size_t n = 0;

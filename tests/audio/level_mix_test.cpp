@@ -10,6 +10,7 @@
 #include "audio/world/level_sounds.hpp"
 #include "fixturepack/wav.hpp"
 #include "materials/test_pack.hpp"
+#include "mix_rig.hpp"
 
 namespace orr::audio {
 namespace {
@@ -30,28 +31,12 @@ const char* ZUROD_TIK =
     " unused unused.ska\n {\n  client\n  {\n   entry sound sound/character/zurod/unused.wav\n  }\n }\n"
     "}\n";
 
-// The manager with an output whose mixer the test pulls.
-struct Rig {
-    GameMixer mixer;
-    SoundManager m;
+// The test rig, loading a map's sounds with one player clip.
+struct Rig : test::MixRig {
     std::vector<std::string> clips{std::string("walk_nowep")};
-
-    Rig() { m.output = AudioOutputHandle{nullptr, mixer.handle()}; }
 
     void load(AssetPack& pack, std::string_view map, const std::vector<MapEntity>& entities = {}) {
         load_level_sounds(m, pack, LevelSoundRequest{map, entities, clips});
-    }
-    // Left and right energy of n frames.
-    std::pair<double, double> energy(std::size_t frames) {
-        double l = 0.0;
-        double r = 0.0;
-        for (std::size_t i = 0; i < frames; ++i) {
-            const float a = mixer.next().value_or(0.0f);
-            const float b = mixer.next().value_or(0.0f);
-            l += double(a) * a;
-            r += double(b) * b;
-        }
-        return {l, r};
     }
 };
 

@@ -153,7 +153,7 @@ public:
             s.duration_ms = TRY(number<std::uint32_t>(args[4]));
             s.rate = TRY(number<std::uint32_t>(args[5]));
             s.channels = TRY(number<std::uint16_t>(args[6]));
-            return add(a, args[1], TRY(write_wav(s)), method);
+            return add(a, args[1], TRY(write_sound_for(args[1], s)), method);
         }
         if (kw == "skeleton" || kw == "animation" || kw == "tan") {
             TRY(want(3));

@@ -5,8 +5,8 @@
 //   file ENTRY SOURCE                         a text source copied as it is
 //   texture ENTRY solid W H R,G,B[,A]         format by the entry's extension
 //   texture ENTRY checker W H R,G,B[,A] R,G,B[,A] CELL
-//   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM, MS x RATE whole frames
-//   sound ENTRY noise SEED MS RATE CHANNELS
+//   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM WAV, MS x RATE whole frames;
+//   sound ENTRY noise SEED MS RATE CHANNELS   an ENTRY ending in ".mp3" gets an MP3 of it
 //   folder NAME                               a folder entry "NAME/"
 //   font NAME FACE PIXELS                     "fonts/NAME.rudodifont" and its atlas
 //                                             "gfx/2d/fonts/NAME.tga" from a DejaVu face

@@ -115,6 +115,7 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
     } else if (kind == "sound") {
         out.push_back({"mono.wav", TRY(write_wav(SoundSpec{Waveform::tone, 440.0, 100, 8000, 1, 0.5, 1}))});
         out.push_back({"stereo.wav", TRY(write_wav(SoundSpec{Waveform::noise, 0.0, 40, 22050, 2, 0.5, 3}))});
+        out.push_back({"stereo.mp3", TRY(write_mp3(SoundSpec{Waveform::tone, 330.0, 100, 22050, 2, 0.5, 1}))});
     } else if (kind == "audio-text") {
         out.push_back({"room.snd", to_bytes(SPEAKER_FILE)});
         out.push_back({"room.mus", to_bytes(MUSIC_SCRIPT)});

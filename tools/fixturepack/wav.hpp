@@ -1,7 +1,11 @@
-// PCM WAV sounds of exact length that are never silent.
+// Sounds of exact length that are never silent: 16-bit PCM WAV, and MP3
+// (LAME through libsndfile's MPEG writer, with the gapless header that lets a
+// reader return exactly the frames written).
 #pragma once
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 #include "bytes.hpp"
 
@@ -19,7 +23,14 @@ struct SoundSpec {
     std::uint32_t seed = 1;          // noise only
 };
 
-// 16-bit PCM with a short linear fade at both ends.
+// The interleaved 16-bit samples of a spec: the waveform with a short linear
+// fade at both ends.
+Result<std::vector<std::int16_t>> sound_samples(const SoundSpec& spec);
+
 Result<Bytes> write_wav(const SoundSpec& spec);
+Result<Bytes> write_mp3(const SoundSpec& spec);
+
+// MP3 for an entry name ending in ".mp3", else WAV.
+Result<Bytes> write_sound_for(std::string_view entry, const SoundSpec& spec);
 
 }  // namespace orr::fixturepack

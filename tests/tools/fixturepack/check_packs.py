@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks every generated PK3 under the given folders with unzip, zipfile,
-file, sox and identify. Fault packs (folders named fault-*) are skipped: they
-are meant to be refused."""
+file, sox and identify (MP3s with file only: Debian's sox reads no MP3).
+Fault packs (folders named fault-*) are skipped: they are meant to be refused."""
 import pathlib
 import subprocess
 import sys
@@ -27,7 +27,7 @@ def check_archive(path, scratch):
                 continue
             name = info.filename.replace("\\", "/")
             suffix = pathlib.PurePosixPath(name).suffix.lower()
-            if suffix not in (".wav", ".tga", ".png", ".jpg", ".bsp"):
+            if suffix not in (".wav", ".mp3", ".tga", ".png", ".jpg", ".bsp"):
                 continue
             target = scratch / f"{len(list(scratch.iterdir()))}{suffix}"
             target.write_bytes(z.read(info))
@@ -38,6 +38,10 @@ def check_archive(path, scratch):
                 s = run(["sox", "--i", str(target)])
                 if s.returncode != 0:
                     problems.append(f"sox --i {name}: {s.stderr.strip()}")
+            elif suffix == ".mp3":
+                f = run(["file", "-b", str(target)])
+                if "MPEG ADTS, layer III" not in f.stdout:
+                    problems.append(f"file {name}: {f.stdout.strip()}")
             elif suffix == ".bsp":
                 head = target.read_bytes()[:8]
                 if head[:4] != b"FAKK" or int.from_bytes(head[4:8], "little") != 42:

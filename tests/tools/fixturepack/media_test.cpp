@@ -134,5 +134,21 @@ TEST(Wav, FileAndSoxAcceptWithExactDuration) {
     }
 }
 
+TEST(Mp3, FileSeesLayerThreeAndTheBytesRepeat) {
+    const auto dir = test::scratch("mp3");
+    const SoundSpec spec{.duration_ms = 500, .rate = 44100, .channels = 2};
+    auto mp3 = write_mp3(spec);
+    ASSERT_TRUE(mp3) << mp3.error().full();
+    EXPECT_EQ(write_mp3(spec).value(), *mp3);
+    ASSERT_TRUE(write_file(dir / "a.mp3", *mp3));
+    auto f = test::run_tool("file -b " + (dir / "a.mp3").string());
+    EXPECT_NE(f.output.find("MPEG ADTS, layer III"), std::string::npos) << f.output;
+    EXPECT_NE(f.output.find("44.1 kHz"), std::string::npos) << f.output;
+    // The entry's extension picks the writer; bad specs are refused alike.
+    EXPECT_EQ(write_sound_for("sound/music/a.mp3", spec).value(), *mp3);
+    EXPECT_EQ(write_sound_for("sound/a.wav", spec).value(), write_wav(spec).value());
+    EXPECT_FALSE(write_mp3({.duration_ms = 1, .rate = 22050}));
+}
+
 }  // namespace
 }  // namespace orr::fixturepack

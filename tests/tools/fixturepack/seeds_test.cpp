@@ -30,7 +30,7 @@ TEST(Seeds, EveryKindGivesFilesOfItsFormat) {
         {"jpeg", "\xff\xd8", "identify"},
         {"png", "\x89PNG", "identify"},
         {"ftx", "", nullptr},
-        {"sound", "RIFF", nullptr},
+        {"sound", "", nullptr},  // WAV and MP3
         {"audio-text", "", nullptr},
     };
     const auto out = test::scratch("seeds");

@@ -1,5 +1,10 @@
 #include "seeds.hpp"
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "font.hpp"
@@ -104,6 +109,13 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
         out.push_back({"demo.ent", to_bytes(TRY(entity_text(demo.entities)))});
     } else if (kind == "json") {
         for (auto record : JSON_RECORDS) out.push_back({fmt::format("{}.json", out.size()), to_bytes(record)});
+    } else if (kind == "save") {
+        // Save files are text sources: copied as they are.
+        for (const auto& entry : std::filesystem::directory_iterator(root / "saves")) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            out.push_back({entry.path().filename().string(), to_bytes(text)});
+        }
     } else if (kind == "text") {
         Bytes utf8 = {0xef, 0xbb, 0xbf};
         const Bytes body = to_bytes("caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80\n");

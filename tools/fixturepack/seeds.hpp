@@ -7,6 +7,7 @@
 //   material  material scripts
 //   entity    entity text
 //   json      JSON records
+//   save      save files (the text sources in saves/)
 //   text      text in each encoding the decoders detect
 //   font      a bitmap font file (its text only)
 //   tga, jpeg, png, ftx   textures

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/text.hpp"
+#include "film.hpp"
 #include "font.hpp"
 #include "fxmap.hpp"
 #include "image.hpp"
@@ -154,6 +155,12 @@ public:
             s.rate = TRY(number<std::uint32_t>(args[5]));
             s.channels = TRY(number<std::uint16_t>(args[6]));
             return add(a, args[1], TRY(write_sound_for(args[1], s)), method);
+        }
+        if (kw == "film") {
+            TRY(want(3));
+            const std::string text = TRY(read_text_file(TRY(source(args[2]))));
+            Bytes film = TRY(write_film(TRY(parse_film_text(text))));
+            return add(a, args[1], std::move(film), method);
         }
         if (kw == "skeleton" || kw == "animation" || kw == "tan") {
             TRY(want(3));

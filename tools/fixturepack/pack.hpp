@@ -13,6 +13,7 @@
 //   skeleton ENTRY SOURCE                     text forms of model.hpp
 //   animation ENTRY SOURCE
 //   tan ENTRY SOURCE
+//   film ENTRY SOURCE                         a story film from its text source (film.hpp)
 // Any entry line may end in "stored" (default: deflated).
 // Fault forms, for reader tests only:
 //   fault-duplicate ENTRY SOURCE              a second entry of an existing name

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "film.hpp"
 #include "font.hpp"
 #include "fxmap.hpp"
 #include "image.hpp"
@@ -133,6 +134,13 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
         out.push_back({"room.mus", to_bytes(MUSIC_SCRIPT)});
     } else if (kind == "font") {
         out.push_back({"small.rudodifont", to_bytes(TRY(build_bitmap_font("small", "DejaVuSans.ttf", 8)).text)});
+    } else if (kind == "movie") {
+        for (const char* source : {"films/demo-opening.film", "films/tiny.film"}) {
+            const FilmSpec spec = TRY(parse_film_text(TRY(read_text_file(root / source))));
+            out.push_back({fmt::format("{}.roq", out.size()), TRY(write_film(spec))});
+        }
+    } else if (kind == "camera-path") {
+        out.push_back({"two.cam", TRY(read_source(root, "cams/two_nodes.cam"))});
     } else if (kind == "tga" || kind == "jpeg" || kind == "png" || kind == "ftx") {
         out = TRY(texture_seeds(kind));
     } else {

@@ -11,6 +11,8 @@
 //   text      text in each encoding the decoders detect
 //   font      a bitmap font file (its text only)
 //   tga, jpeg, png, ftx   textures
+//   movie     story films
+//   camera-path  camera path text
 #pragma once
 
 #include <filesystem>

@@ -12,6 +12,7 @@
 #include "main/folders.hpp"
 #include "main/inspection.hpp"
 #include "main/mode_options.hpp"
+#include "main/movie_mode.hpp"
 #include "main/window_modes.hpp"
 #include "viewer/screen_capture.hpp"
 #include "viewer/session.hpp"
@@ -75,9 +76,11 @@ Result<void> run_chosen_mode(LaunchOptions options) {
             return Error("--audio-capture requires --frames and enabled audio");
         case DispatchRoute::View:
             return run_game_session(std::move(options), std::move(pack));
+        case DispatchRoute::OtherMode:
+            if (options.mode == STORY_MOVIE_MODE) return run_story_movie_mode(options, std::move(pack));
+            return run_named_mode(options, pack);
         case DispatchRoute::List:
         case DispatchRoute::EarlyMode:
-        case DispatchRoute::OtherMode:
             return run_named_mode(options, pack);
         case DispatchRoute::CampaignPlaytest:
             break;

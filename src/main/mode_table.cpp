@@ -10,6 +10,7 @@
 #include "core/std_output.hpp"
 #include "levels/wchess1/physics_check.hpp"
 #include "main/inspection.hpp"
+#include "movie/player/story_movie.hpp"
 
 namespace orr {
 
@@ -51,7 +52,7 @@ const std::array<SyncMode, SYNC_MODE_COUNT> SYNC_MODES{{
     unbuilt("ledge", O::SavesAndCampaign),
     unbuilt("loadout", O::SavesAndCampaign),
 
-    unbuilt("movie", O::Story),
+    SyncMode{"movie", O::Story, A::Pack, false, PackEntry{movie::run_movie_check}},
     unbuilt("opening-dialogue", O::Story),
     unbuilt("story", O::Story),
 

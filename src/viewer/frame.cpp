@@ -16,6 +16,8 @@
 #include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
+#include "viewer/start/start_up.hpp"
+#include "viewer/story_films.hpp"
 
 namespace orr {
 
@@ -328,6 +330,20 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         if (outcome == MenuOutcome::Quit) co_return FrameOutcome::EndSession;
     }
     frame_top_rest(s);
+    if (s.pending_film) {
+        // The pause menu's New Game: the opening film, then the village at the new game's difficulty.
+        const Difficulty difficulty = *s.pending_film;
+        s.pending_film.reset();
+        Task<FilmAnswer> film = play_opening_film(s);
+        if (co_await film == FilmAnswer::EndSession) co_return FrameOutcome::EndSession;
+        const auto village = std::find(s.map_list.begin(), s.map_list.end(), VILLAGE_MAP);
+        if (village != s.map_list.end()) {
+            s.pending_level_choice = PendingLevelChoice{static_cast<std::size_t>(village - s.map_list.begin()), {}};
+            s.options.difficulty = difficulty;
+            s.free_flight = false;
+            s.level_switch_pending = true;
+        }
+    }
 
     // Steps whose subsystems are not built yet keep their place in the order.
     s.trace(FrameStep::SaveKeys);

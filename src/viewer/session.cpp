@@ -4,6 +4,7 @@
 
 #include "viewer/frame.hpp"
 #include "viewer/start/start_up.hpp"
+#include "viewer/story_films.hpp"
 
 namespace orr {
 
@@ -18,6 +19,11 @@ Task<Result<void>> run_viewer(LaunchOptions options, AssetPack pack, platform::S
     if (!started) co_return started.error();
     if (*started == StartOutcome::Finished) co_return ok();
     for (;;) {
+        if (state->ending_film_started) {
+            Task<FilmAnswer> film = play_ending_film(*state);
+            if (co_await film == FilmAnswer::EndSession) break;
+            continue;
+        }
         Task<Result<FrameOutcome>> frame = run_game_frame(*state);
         Result<FrameOutcome> outcome = co_await frame;
         if (!outcome) co_return outcome.error();

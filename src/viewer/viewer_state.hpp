@@ -135,6 +135,8 @@ struct ViewerState {
     bool start_from_village = false;
     bool progress_to_keep = false;
     bool campaign_finished = false;
+    // The campaign end started the ending film; it plays from the next frame.
+    bool ending_film_started = false;
     bool free_flight = false;
 
     const std::string& map_name() const { return map_list[current_map_index]; }

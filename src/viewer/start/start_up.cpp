@@ -15,6 +15,7 @@
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/story_films.hpp"
 
 namespace orr {
 
@@ -131,9 +132,8 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.progress_to_keep = true;
 
     if (s.saves_allowed && s.start_from_village && !o.frames) {
-        const Error film = not_built("Film playback");
-        report_line(StdStream::Err, fmt::format("Opening film unavailable: {:#}\n", film));
-        show_notice(s.hud, std::string(OPENING_FILM_NOTICE));
+        Task<FilmAnswer> film = play_opening_film(s);
+        if (co_await film == FilmAnswer::EndSession) co_return StartOutcome::Finished;
     }
     co_return StartOutcome::FirstFrame;
 }

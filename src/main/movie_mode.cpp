@@ -32,9 +32,9 @@ Task<Result<void>> play_movie_mode(std::shared_ptr<MovieLaunch> launch, platform
     Task<Result<bool>> film =
         movie::play_story_movie(launch->name, launch->pack, sound, ui, input, preferences, shell);
     Result<bool> played = co_await film;
-    Result<void> finished = audio::finish_audio_output(sound);
     if (!played) co_return played.error();
-    co_return finished;
+    // The output's summary line and the capture file, as a session's end writes them.
+    co_return audio::finish_audio_output(sound);
 }
 
 }  // namespace

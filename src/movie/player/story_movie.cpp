@@ -9,6 +9,7 @@
 #include <fmt/core.h>
 
 #include "audio/update.hpp"
+#include "audio/voices.hpp"
 #include "cinematic/skip_hold.hpp"
 #include "core/std_output.hpp"
 #include "movie/movie_decoder.hpp"
@@ -24,20 +25,39 @@ namespace {
 constexpr platform::KeyCode PAUSE_KEY = 'P';
 constexpr std::string_view SKIP_ACTION_KEY = "Enter";
 
-// The film's soundtrack as the player drives it. Without an audio device (or
-// until a stream sink plays it) the film runs on its own clock.
+// The film's soundtrack as the player drives it: a paused voice at the music
+// volume, or nothing without an audio device (the film then runs on its own
+// clock). Dropping it stops the voice.
 class Soundtrack {
 public:
-    void set_paused(bool) {}
-    void stop() {}
-    // The sink's playback position while it still holds queued sound.
-    std::optional<double> queued_position() const { return std::nullopt; }
+    explicit Soundtrack(std::optional<audio::Voice> voice) : voice_(std::move(voice)) {}
+    void set_paused(bool paused) {
+        if (voice_) voice_->set_paused(paused);
+    }
+    void stop() {
+        if (voice_) voice_->stop();
+    }
+    // The voice's playback position while it still holds queued sound.
+    std::optional<double> queued_position() const {
+        if (!voice_ || voice_->queued() == 0) return std::nullopt;
+        const audio::PlaybackPosition at = voice_->position();
+        return static_cast<double>(at.seconds) + static_cast<double>(at.nanoseconds) / 1e9;
+    }
+
+private:
+    std::optional<audio::Voice> voice_;
 };
 
-Result<Soundtrack> start_soundtrack(AssetPack& pack, std::string_view name) {
-    const std::vector<std::uint8_t> raw = TRY(read_asset_bytes(pack, movie_soundtrack_path(name)));
-    TRY(platform::SoundDecoder::open(std::make_shared<const std::string>(raw.begin(), raw.end())));
-    return Soundtrack{};
+Result<Soundtrack> start_soundtrack(audio::SoundManager& sound, AssetPack& pack, std::string_view name) {
+    const std::string path = movie_soundtrack_path(name);
+    std::optional<audio::Voice> voice = TRY(audio::start_movie_audio(sound, pack, path));
+    if (!voice) {
+        // Without a device the film plays silently, but a soundtrack that is
+        // missing or not a sound still fails, as it would with one.
+        const std::vector<std::uint8_t> raw = TRY(read_asset_bytes(pack, path));
+        TRY(platform::SoundDecoder::open(std::make_shared<const std::string>(raw.begin(), raw.end())));
+    }
+    return Soundtrack(std::move(voice));
 }
 
 // Upload after decoding up to `target`; a decoding error ends the film.
@@ -99,7 +119,7 @@ Task<Result<bool>> play_story_movie(std::string name, AssetPack& pack, audio::So
     silence.paused = true;
     silence.dialogue_paused = true;
     audio::update_sound_manager(sound, silence);
-    auto soundtrack = start_soundtrack(pack, name);
+    auto soundtrack = start_soundtrack(sound, pack, name);
     if (!soundtrack) co_return soundtrack.error();
 
     bool paused = false;

@@ -63,7 +63,9 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
         {{"--data", demo, "--physics-check", "--map", "nowhere"}, 1, "Orrimond: Unknown map 'nowhere'; use --list\n"},
         // Without --map the physics check takes the default map, which the demo pack lacks.
         {{"--data", demo, "--physics-check"}, 1, "Orrimond: Unknown map 'skool1'; use --list\n"},
-        {{"--data", demo, "--movie", "ending"}, 1, "Orrimond: Mode story-movie is not built yet\n"},
+        // The film player follows the audio capture rule before any window opens.
+        {{"--data", demo, "--movie", "ending", "--audio-capture", "x.wav"}, 1,
+         "Orrimond: --audio-capture requires --frames and enabled audio\n"},
         {{"--data", demo, "--campaign-playtest", "--inspect"}, 1, "Orrimond: Unknown map 'skool1'; use --list\n"},
         {{"--data", demo, "--list", "--campaign-playtest"}, 1, "Orrimond: Mode campaign-playtest is not built yet\n"},
         // Early modes run before the audio capture rule; the others after it.

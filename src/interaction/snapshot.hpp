@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/error.hpp"
 #include "core/json/value.hpp"
 #include "event/records.hpp"
 #include "interaction/world.hpp"
@@ -66,5 +67,11 @@ struct Snapshot {
 
 // A pure copy of the world's interaction state; never fails.
 Snapshot snapshot_world(const World& world);
+
+// Puts a saved snapshot back into the world freshly built for the same visit:
+// refuses a snapshot of another visit, checks and copies every door and
+// trigger, the counters and the world-event state. On error the world is
+// partly restored and the caller drops it.
+Result<void> restore_interactions(World& world, const Snapshot& snapshot);
 
 }  // namespace orr::interaction

@@ -5,6 +5,7 @@
 
 #include <fmt/core.h>
 
+#include "campaign/campaign_table.hpp"
 #include "character/vitals.hpp"
 #include "core/error_format.hpp"
 #include "core/file_io.hpp"
@@ -16,6 +17,7 @@
 #include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
+#include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
 
@@ -46,7 +48,9 @@ float world_time_of(float frame_time, const Stats& stats) {
     return w > 0.0f ? w : 0.0f;
 }
 
-std::string visit_key_of(const std::string& map, const std::optional<std::string>&) { return map + "$first"; }
+std::string visit_key_of(const std::string& map, const std::optional<std::string>& entrance) {
+    return format_visit_key(map, entrance);
+}
 
 FrameTopOutcome frame_top_until_menu(ViewerState& s) {
     platform::Shell& shell = *s.shell;
@@ -347,8 +351,16 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
 
     // Steps whose subsystems are not built yet keep their place in the order.
     s.trace(FrameStep::SaveKeys);
+    read_save_keys(s);
     s.trace(FrameStep::Console);
     s.trace(FrameStep::QuickLoad);
+    Result<bool> loaded = run_quick_load(s);
+    if (!loaded) co_return loaded.error();
+    if (*loaded) {
+        s.trace(FrameStep::WaitForNextFrame);
+        co_await next_frame();
+        co_return FrameOutcome::Continue;
+    }
     s.trace(FrameStep::InterfaceKeys);
     apply_interface_keys(s);
     s.trace(FrameStep::HeldStateAndMouseLook);
@@ -357,6 +369,13 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     count_down_notice(s.hud.notice, s.frame_time);
     s.trace(FrameStep::ToySelection);
     s.trace(FrameStep::RetryAndRecovery);
+    Result<bool> retried = run_death_retry(s);
+    if (!retried) co_return retried.error();
+    if (*retried) {
+        s.trace(FrameStep::WaitForNextFrame);
+        co_await next_frame();
+        co_return FrameOutcome::Continue;
+    }
     s.trace(FrameStep::WalkingPlayer);
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);
@@ -376,6 +395,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::Overlay);
     draw_overlay(s);
     s.trace(FrameStep::EndOfFrameSaves);
+    run_end_of_frame_saves(s);
     s.trace(FrameStep::FrameEnd);
     Result<FrameOutcome> end = frame_end(s);
     if (s.hooks.on_frame_end) s.hooks.on_frame_end(s);
@@ -388,6 +408,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
 
 Result<void> run_end_sequence(ViewerState& s) {
     if (s.frame_zone_start) close_frame_zone(s);
+    save_at_session_end(s);
     report_line(StdStream::Out, fmt::format("World interactions: {} uses, {} exit/teleport contacts\n",
                                             s.counters.world_uses, s.counters.world_contacts));
     report_line(StdStream::Out, fmt::format("NPC greetings: {}\n", s.counters.npc_greetings));

@@ -30,7 +30,7 @@ enum class FrameOutcome { Continue, EndSession };
 float clamp_frame_time(float raw);
 // The frame time less the time-stop power's remaining time, not below 0.
 float world_time_of(float frame_time, const Stats& stats);
-// "{map}${first|return}"; without a campaign table every entry is "first".
+// The visit key of the campaign table.
 std::string visit_key_of(const std::string& map, const std::optional<std::string>& entrance);
 
 enum class FrameTopOutcome { Play, CloseRequested, MenuTakesOver };

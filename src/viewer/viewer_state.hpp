@@ -21,7 +21,9 @@
 #include "menu/menu_set.hpp"
 #include "preferences/mouse_look.hpp"
 #include "preferences/preferences.hpp"
+#include "records/game_json.hpp"
 #include "render/entity_transform.hpp"
+#include "save/save_file.hpp"
 #include "ui/ui_assets.hpp"
 #include "viewer/session_world.hpp"
 #include "viewer/frame_step.hpp"
@@ -129,6 +131,16 @@ struct ViewerState {
     std::uint64_t frame_count = 0;
     // The frame top took a pending level choice or film: a level switch follows.
     bool level_switch_pending = false;
+
+    // Saves: the store (set at start-up when saves are allowed), the campaign
+    // progress, the game the death retry restores, and the requests that live
+    // for one frame.
+    std::optional<save::SaveStore> save_store;
+    Campaign campaign;
+    std::optional<Game> retry_checkpoint;
+    bool quick_save_requested = false;
+    bool autosave_requested = false;
+    std::optional<save::SaveSlot> quick_load_slot;
 
     // Session flags.
     bool saves_allowed = true;

@@ -1,5 +1,7 @@
 #include "viewer/start/start_up.hpp"
 
+#include "viewer/session_saves.hpp"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -81,9 +83,11 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.sound = audio::start_audio_output(o.no_audio, o.audio_capture);
     s.start_from_village = o.new_game && o.map == VILLAGE_MAP;
 
-    if (o.load) {
-        if (!s.saves_allowed) co_return Error("Save loading is unavailable in a staged preview");
-        co_return not_built("Save loading");
+    if (o.load && !s.saves_allowed) co_return Error("Save loading is unavailable in a staged preview");
+    if (s.saves_allowed) {
+        Result<save::SaveStore> store = open_save_store(s);
+        if (!store) co_return store.error();
+        s.save_store = std::move(*store);
     }
     // Without a map, a new game or a frame limit the front end would choose;
     // until it exists the launch options' map is played.
@@ -130,6 +134,14 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     release_mouse_look(s.mouse_look, shell);
     s.campaign_finished = false;
     s.progress_to_keep = true;
+    store_retry_checkpoint(s, capture_game(s));
+    if (o.load) {
+        Result<void> loaded = load_at_start(s, static_cast<save::SaveSlot>(*o.load));
+        if (!loaded) co_return loaded.error();
+        s.progress_to_keep = false;
+    } else if (s.saves_allowed && !o.new_game) {
+        probe_saves_at_start(s);
+    }
 
     if (s.saves_allowed && s.start_from_village && !o.frames) {
         Task<FilmAnswer> film = play_opening_film(s);

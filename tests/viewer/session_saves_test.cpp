@@ -1,0 +1,145 @@
+// Saving and loading in the session: F5 and F9, loading at start-up, the
+// death retry, and what a staged preview refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "save/save_file.hpp"
+#include "session_fixture.hpp"
+#include "viewer/session_saves.hpp"
+
+namespace orr::test {
+namespace {
+
+namespace keys = platform::keys;
+
+std::vector<platform::InputEvent> tap(platform::KeyCode key) { return {platform::KeyDown{key}, platform::KeyUp{key}}; }
+
+class SessionSavesTest : public SessionTest {
+protected:
+    void SetUp() override {
+        SessionTest::SetUp();
+        options.saves_dir = (dir_ / "saves").string();
+        options.saves_given = true;
+        on_frame_end = [this](const ViewerState& s) { sanity.push_back(s.stats.sanity); };
+    }
+    save::SaveStore store() {
+        AssetPack pack = open_pack();
+        const Result<PackIdentity> identity = compute_pack_identity(pack);
+        EXPECT_TRUE(identity);
+        return save::SaveStore{dir_ / "saves", identity->base, identity->accepted};
+    }
+    std::filesystem::path slot_file(save::SaveSlot slot) { return save::save_path_for_slot(dir_ / "saves", slot, false); }
+    // A quick save made by a session of its own.
+    Game quick_saved_game() {
+        const LaunchOptions kept = options;
+        options.frames = 2;
+        scripted[2] = tap(keys::F1 + 4);
+        EXPECT_TRUE(run());
+        scripted.clear();
+        ends.clear();
+        sanity.clear();
+        options = kept;
+        Result<save::LoadedSave> loaded = save::load_save_slot(store(), save::SaveSlot::Quick);
+        EXPECT_TRUE(loaded);
+        return std::move(loaded->game);
+    }
+
+    std::vector<float> sanity;
+};
+
+TEST_F(SessionSavesTest, F5SavesQuicklyAndF9LoadsItBack) {
+    options.frames = 6;
+    scripted[3] = tap(keys::F1 + 4);
+    scripted[5] = tap(keys::F1 + 8);
+    const Result<void> r = run();
+    ASSERT_TRUE(r) << r.error().full();
+    ASSERT_TRUE(std::filesystem::is_regular_file(slot_file(save::SaveSlot::Quick)));
+    EXPECT_NE(out.find("Saved quick: demo$first (" + slot_file(save::SaveSlot::Quick).string() + ")\n"),
+              std::string::npos);
+    // The frame of the quick load ends early: its steps stop at the quick load.
+    const std::vector<FrameStep>& load_frame = steps[5];
+    ASSERT_FALSE(load_frame.empty());
+    EXPECT_EQ(std::count(load_frame.begin(), load_frame.end(), FrameStep::FrameEnd), 0);
+    EXPECT_EQ(std::count(load_frame.begin(), load_frame.end(), FrameStep::QuickLoad), 1);
+    ASSERT_EQ(ends.size(), 6u);
+    EXPECT_EQ(ends[1].notice.text, QUICK_SAVED_NOTICE);
+    EXPECT_EQ(ends[3].notice.text, GAME_RESTORED_NOTICE);
+    EXPECT_TRUE(ends[3].paused);
+    const Result<save::LoadedSave> loaded = save::load_save_slot(store(), save::SaveSlot::Quick);
+    ASSERT_TRUE(loaded) << loaded.error().full();
+    EXPECT_EQ(loaded->game.current, "demo$first");
+    EXPECT_EQ(loaded->game.campaign.levels.at("demo$first").map, "demo");
+}
+
+TEST_F(SessionSavesTest, F9WithoutASaveShowsTheLoadFailure) {
+    options.frames = 3;
+    scripted[3] = tap(keys::F1 + 8);
+    ASSERT_TRUE(run());
+    ASSERT_GE(ends.size(), 2u);
+    EXPECT_EQ(ends[1].notice.text, "Load failed: Cannot load quick save: No readable save at " +
+                                       slot_file(save::SaveSlot::Quick).string() + ": No such file or directory");
+    EXPECT_TRUE(ends[1].paused);
+}
+
+TEST_F(SessionSavesTest, LoadAtStartRestoresAndPrintsItsNotice) {
+    const Game game = quick_saved_game();
+    ASSERT_TRUE(save::save_game_to_slot(store(), save::SaveSlot::Auto, game));
+    options.frames = 2;
+    options.load = LoadSlot::Auto;
+    const Result<void> r = run();
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_NE(out.find(std::string(GAME_RESTORED_NOTICE) + "\n"), std::string::npos) << out;
+    ASSERT_FALSE(ends.empty());
+    EXPECT_TRUE(ends[0].paused);
+    EXPECT_EQ(ends[0].notice.text, GAME_RESTORED_NOTICE);
+
+    // A damaged slot file: the backup is used, and the notice says so.
+    ASSERT_TRUE(save::save_game_to_slot(store(), save::SaveSlot::Auto, game));
+    std::filesystem::resize_file(slot_file(save::SaveSlot::Auto), 10);
+    ends.clear();
+    ASSERT_TRUE(run());
+    EXPECT_NE(out.find(std::string(PREVIOUS_SAVE_RESTORED_NOTICE) + "\n"), std::string::npos) << out;
+}
+
+TEST_F(SessionSavesTest, LoadAtStartOfAMissingSlotEndsTheSession) {
+    options.frames = 2;
+    options.load = LoadSlot::Slot3;
+    const Result<void> r = run();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "Cannot load slot3 save");
+}
+
+TEST_F(SessionSavesTest, DeathRetryRestoresTheVisitStart) {
+    Game dead = quick_saved_game();
+    dead.stats.sanity = 0.0f;
+    ASSERT_TRUE(save::save_game_to_slot(store(), save::SaveSlot::Slot1, dead));
+    options.frames = 4;
+    options.load = LoadSlot::Slot1;
+    scripted[3] = tap(keys::ENTER);
+    ::testing::internal::CaptureStderr();
+    const Result<void> r = run();
+    ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(r) << r.error().full();
+    ASSERT_GE(sanity.size(), 2u);
+    EXPECT_EQ(sanity[0], 0.0f);
+    EXPECT_EQ(sanity.back(), 100.0f);
+    EXPECT_NE(out.find("Death retry: restored complete checkpoint for demo\n"), std::string::npos) << out;
+    EXPECT_EQ(ends.back().notice.text, CHECKPOINT_RESTORED_NOTICE);
+    EXPECT_FALSE(ends.back().paused);
+}
+
+TEST_F(SessionSavesTest, AStagedPreviewNeverSaves) {
+    options.frames = 4;
+    options.hud_preview = true;
+    scripted[3] = tap(keys::F1 + 4);
+    scripted[4] = tap(keys::F1 + 8);
+    ASSERT_TRUE(run());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "saves"));
+    ASSERT_GE(ends.size(), 3u);
+    EXPECT_EQ(ends[1].notice.text, SAVING_UNAVAILABLE_NOTICE);
+    EXPECT_EQ(ends[2].notice.text, SAVE_LOAD_UNAVAILABLE_NOTICE);
+}
+
+}  // namespace
+}  // namespace orr::test

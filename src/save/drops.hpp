@@ -5,10 +5,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "character/stats.hpp"
+#include "collision/collision_world.hpp"
 #include "core/error.hpp"
 
 namespace orr::save {
@@ -40,5 +44,33 @@ std::string drop_pickup_key(std::string_view visit, std::uint64_t id);
 // runs out steps down and adds the lifetime of the grade below; grade 0
 // running out removes the drop. Order is kept.
 void age_drops(Loot& loot, float seconds);
+
+// What the NPC code reports of one enemy, before and after its update.
+struct DropCandidate {
+    std::uint64_t id = 0;
+    Vec3 position = Vec3(0.0f);
+    std::uint8_t grade = 0;
+    bool defeated = false;
+};
+
+// A drop as the pickup collector sees it (its kind is "Meta-essence").
+struct DropPickup {
+    std::string key;
+    std::string_view model;
+    Vec3 origin = Vec3(0.0f);
+    float amount = 0.0f;
+};
+
+// The pickup collector: takes what the player touches, records each key in
+// Stats.collected and reports the keys collected.
+using DropCollector = std::function<std::vector<std::string>(std::span<const DropPickup>, Stats&)>;
+
+// One tick of a visit's drops: ageing, new drops for enemies defeated in
+// the tick (resting on the floor below them), collection; gives the
+// collector's report.
+std::vector<std::string> refresh_visit_drops(Stats& stats, const std::string& visit, float elapsed,
+                                             std::span<const DropCandidate> before,
+                                             std::span<const DropCandidate> after, const CollisionWorld& world,
+                                             const DropCollector& collect);
 
 }  // namespace orr::save

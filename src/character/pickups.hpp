@@ -17,7 +17,7 @@ struct MapPickup {
     std::uint8_t kind = 0;
     Vec3 position = Vec3(0.0f);  // base
     // The model's bare name ("p_h1").
-    std::string model;
+    std::string model = {};
     // The toy index (kind 3) or the power-up number (kind 4).
     std::uint8_t item = 0;
     float amount = 0.0f;

@@ -10,6 +10,7 @@
 #include "interaction/snapshot.hpp"
 #include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
+#include "save/saved_levels.hpp"
 #include "save/validation.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/notices.hpp"
@@ -99,21 +100,19 @@ Result<void> save_session_game(ViewerState& s, save::SaveSlot slot) {
     return ok();
 }
 
-Result<void> restore_game(ViewerState& s, const Game& game, bool& ends_session) {
+Result<void> restore_game(ViewerState& s, const Game& loaded, bool& ends_session) {
     ends_session = false;
-    Result<const Level*> found = save::current_saved_level(game);
-    if (!found) {
+    if (Result<const Level*> found = save::current_saved_level(loaded); !found) {
         ends_session = true;
         return found.error();
     }
-    const Level& level = **found;
-    LoadedLevel loaded = TRY(load_level(s.pack, level.map, game.stats.difficulty));
+    Game game = loaded;
+    const save::PreparedLevel prepared = TRY(save::prepare_saved_levels(s.pack, game));
+    const Level& level = prepared.level;
+    LoadedLevel map = TRY(load_level(s.pack, level.map, game.stats.difficulty));
     SessionWorld world =
-        TRY(build_session_world(s.pack, s.shell->gpu(), std::move(loaded), level.map, level.entry, nullptr, s.options));
-    if (level.entry && !has_player_start(world.render.map, *level.entry)) {
-        return Error("Saved entrance is missing from the level");
-    }
-    TRY(interaction::restore_interactions(world.interaction, level.interactions));
+        TRY(build_session_world(s.pack, s.shell->gpu(), std::move(map), level.map, level.entry, nullptr, s.options));
+    TRY(save::place_saved_player(game, prepared, world.render.map, world.render.collision, world.interaction));
     world.environment_clock = level.environment_clock;
     const auto listed = std::find(s.map_list.begin(), s.map_list.end(), level.map);
     if (listed == s.map_list.end()) {

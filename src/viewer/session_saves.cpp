@@ -10,9 +10,11 @@
 #include "interaction/snapshot.hpp"
 #include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
+#include "save/campaign_visit.hpp"
 #include "save/saved_levels.hpp"
 #include "save/validation.hpp"
 #include "viewer/frame.hpp"
+#include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/session_world.hpp"
 #include "viewer/start/start_up.hpp"
@@ -259,6 +261,43 @@ void run_end_of_frame_saves(ViewerState& s) {
         return;
     }
     show_notice(s.hud, std::string(quick ? QUICK_SAVED_NOTICE : PROGRESS_SAVED_NOTICE));
+}
+
+Result<void> change_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entrance) {
+    const auto listed = std::find(s.map_list.begin(), s.map_list.end(), map);
+    if (listed == s.map_list.end()) return Error("Map not found");
+    Game departing = capture_game(s);
+    Level leaving = std::move(departing.campaign.levels.at(departing.current));
+    std::optional<Level> saved = save::arrival_level(s.campaign, map, entrance);
+    // The visit is entered by the entrance asked for, whatever the saved one.
+    if (saved) saved->entry = entrance;
+    LoadedLevel loaded = TRY(load_level(s.pack, map, s.stats.difficulty));
+    SessionWorld world =
+        TRY(build_session_world(s.pack, s.shell->gpu(), std::move(loaded), map, entrance, nullptr, s.options));
+    if (saved) {
+        TRY(save::restore_saved_level(world.interaction, world.render.map, *saved));
+        world.environment_clock = saved->environment_clock;
+    } else {
+        TRY(save::check_saved_entrance(world.render.map.entities, entrance));
+    }
+    const SpawnPoint spawn = resolve_spawn_point(
+        world.render.map, entrance ? std::optional<std::string_view>(*entrance) : std::nullopt, map_spawn_rules());
+
+    save::store_departing_level(s.campaign, std::move(leaving));
+    save::note_visit_start(s.stats, map, entrance, false);
+    s.current_map_index = static_cast<std::size_t>(listed - s.map_list.begin());
+    s.entrance = entrance;
+    s.session_world.reset();
+    s.session_world = std::move(world);
+    s.entity_transforms = resting_transforms(s.session_world->render);
+    s.spawn_point = spawn;
+    s.view_yaw = spawn.yaw;
+    s.view_pitch = 0.0f;
+    s.visit_key = current_visit_key(s);
+    load_map_sounds(s, map);
+    store_retry_checkpoint(s, capture_game(s));
+    if (!s.options.frames) s.autosave_requested = true;
+    return ok();
 }
 
 void save_at_session_end(ViewerState& s) {

@@ -53,6 +53,13 @@ void read_save_keys(ViewerState& s);
 Result<bool> run_quick_load(ViewerState& s);
 Result<bool> run_death_retry(ViewerState& s);
 void run_end_of_frame_saves(ViewerState& s);
+// A visit change through an exit: the departing level is stored in the
+// campaign, the arrival level built (from the state it was left in when the
+// player was there before), the player placed at the entrance, the retry
+// checkpoint taken, an automatic save asked for (not with a frame limit).
+// On error nothing has changed.
+Result<void> change_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entrance);
+
 // The end-of-session save to the automatic slot.
 void save_at_session_end(ViewerState& s);
 

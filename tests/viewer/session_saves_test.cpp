@@ -143,3 +143,49 @@ TEST_F(SessionSavesTest, AStagedPreviewNeverSaves) {
 
 }  // namespace
 }  // namespace orr::test
+
+namespace orr::test {
+namespace {
+
+// Exits are not wired to the session yet: the test takes their place at a
+// frame end and changes the visit itself.
+TEST_F(SessionSavesTest, ARevisitedLevelComesBackAsItWasLeft) {
+    options.frames = 6;
+    std::vector<float> door_angles;
+    std::vector<std::string> maps;
+    std::vector<std::string> changes;
+    bool autosave_asked = false;
+    // (Failures inside the session are collected: its standard output is captured.)
+    on_frame_end = [&](const ViewerState& view) {
+        auto& s = const_cast<ViewerState&>(view);
+        maps.push_back(s.map_name());
+        door_angles.push_back(s.session_world->interaction.doors.empty() ? -1.0f
+                                                                          : s.session_world->interaction.doors[0].angle);
+        auto change = [&](const char* map, std::optional<std::string> entrance) {
+            const Result<void> r = change_visit(s, map, entrance);
+            changes.push_back(r ? std::string("ok") : r.error().full());
+            autosave_asked = autosave_asked || s.autosave_requested;
+        };
+        if (s.frame_count == 1) {
+            s.session_world->interaction.doors[0].angle = 30.0f;
+            change("second", std::nullopt);
+        } else if (s.frame_count == 3) {
+            change("demo", std::nullopt);
+        } else if (s.frame_count == 4) {
+            change("demo", std::string("nowhere"));
+        }
+    };
+    const Result<void> r = run();
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_EQ(changes, (std::vector<std::string>{"ok", "ok", "Saved entrance is missing from the level"}));
+    EXPECT_FALSE(autosave_asked) << "no automatic save with a frame limit";
+    ASSERT_EQ(maps.size(), 6u);
+    EXPECT_EQ(maps[1], "second");
+    EXPECT_EQ(door_angles[1], 0.0f) << "the other map is built fresh";
+    EXPECT_EQ(maps[3], "demo");
+    EXPECT_EQ(door_angles[3], 30.0f) << "the revisit restores the state it was left in";
+    EXPECT_EQ(maps[4], "demo") << "a failed change leaves the visit as it was";
+}
+
+}  // namespace
+}  // namespace orr::test

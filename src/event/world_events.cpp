@@ -336,6 +336,14 @@ bool event_would_fire(const WorldEvents& events, const Event& event, const Puzzl
     return false;
 }
 
+Result<void> set_entity_enabled(WorldEvents& events, std::uint64_t id, bool enabled) {
+    auto& entities = WorldEventsAccess::state(events).entities;
+    auto it = entities.find(id);
+    if (it == entities.end()) return Error("Unknown entity");
+    it->second.enabled = enabled;
+    return {};
+}
+
 bool reset_rule_usage(WorldEvents& events, const std::string& key) {
     auto& usage = Access::state(events).usage;
     auto it = usage.find(key);

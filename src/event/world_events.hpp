@@ -78,6 +78,10 @@ Result<void> advance_event_clock(WorldEvents& events, double step, const PuzzleS
 // not check the derived facts against their declarations.
 bool event_would_fire(const WorldEvents& events, const Event& event, const PuzzleState& derived);
 
+// Sets whether the entity takes part in events; "Unknown entity" when the
+// runtime does not hold it.
+Result<void> set_entity_enabled(WorldEvents& events, std::uint64_t id, bool enabled);
+
 // Forgets that the rule fired (count 0, no last), as a reload does for some
 // trigger rules after an extension; false when no rule has the key.
 bool reset_rule_usage(WorldEvents& events, const std::string& key);

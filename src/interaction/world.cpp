@@ -11,6 +11,7 @@
 #include "core/float.hpp"
 #include "core/std_output.hpp"
 #include "interaction/level_entrance.hpp"
+#include "interaction/world_rules.hpp"
 
 namespace orr::interaction {
 namespace {
@@ -157,8 +158,35 @@ Result<World> build_world_from_entities(const BspMap& map) {
     report_line(StdStream::Out,
                 fmt::format("World interactions: {} doors, {} trigger volumes (script threads remain pending)\n",
                             doors.size(), triggers.size()));
+    // A blank runtime until the rules are installed over it.
     event::WorldEvents events = TRY(event::build_world_events(index_map_entities(map.entities), {}, {}, {}));
-    return World{{}, std::nullopt, std::move(doors), std::move(triggers), std::move(events), {}, 0, 0};
+    World world{.map = {}, .gym_lever = std::nullopt, .doors = std::move(doors), .triggers = std::move(triggers),
+                .events = std::move(events)};
+    TRY(install_world_events(world, map));
+    return world;
+}
+
+void dispatch_controllers(World& world, Stats& stats, Player& player) {
+    call_every(world.controllers, [&](LevelController& c) { c.on_player_stats(stats, player); });
+    for (WorldDoor& door : world.doors) {
+        auto locked = first_answer(world.controllers, [&](const LevelController& c) {
+            return c.door_locked(door.entity);
+        });
+        if (!locked) continue;
+        door.locked = *locked;
+        if (*locked) door.target = 0.0f;
+    }
+}
+
+void apply_level_controller_overrides(World& world, std::vector<KeyedEntry>& entries) {
+    for (KeyedEntry& entry : entries) {
+        auto answer = first_answer(world.controllers, [&](const LevelController& c) {
+            return c.override_for_key(entry.key);
+        });
+        if (!answer) continue;
+        entry.value = answer->first;
+        entry.number = answer->second;
+    }
 }
 
 }  // namespace orr::interaction

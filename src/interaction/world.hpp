@@ -15,6 +15,7 @@
 #include "core/math.hpp"
 #include "event/records.hpp"
 #include "event/world_events.hpp"
+#include "interaction/level_controller.hpp"
 
 namespace orr::interaction {
 
@@ -88,6 +89,8 @@ struct World {
     std::vector<WorldDoor> doors;
     std::vector<TriggerVolume> triggers;
     event::WorldEvents events;
+    // At most one in play; tests register more to see the dispatch order.
+    ControllerList controllers;
     // Encounter groups a hub step wakes, then clears.
     std::vector<std::string> pending_groups;
     std::uint64_t used = 0;
@@ -103,5 +106,13 @@ event::EntityCatalog index_map_entities(const std::vector<MapEntity>& entities);
 // Prints the door and trigger-volume counts on standard output. Errors of
 // shape building and of the world-event runtime end the build.
 Result<World> build_world_from_entities(const BspMap& map);
+
+// Once per frame after the movers: every controller sees the player's stats,
+// then each door takes the first controller's decision on its lock (a door
+// so locked swings shut).
+void dispatch_controllers(World& world, Stats& stats, Player& player);
+
+// Each entry takes the first controller's replacement of its value and number.
+void apply_level_controller_overrides(World& world, std::vector<KeyedEntry>& entries);
 
 }  // namespace orr::interaction

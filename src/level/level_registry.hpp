@@ -4,13 +4,18 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <variant>
+#include <vector>
 
+#include "bsp/bsp_map.hpp"
 #include "core/error.hpp"
 #include "core/task.hpp"
+#include "interaction/level_controller.hpp"
 #include "level/dialogue_source.hpp"
 
 namespace orr {
@@ -40,16 +45,64 @@ struct CheckCommand {
     std::uint8_t flag() const { return entry.index() == 0 ? CHECK_FLAG_SYNC : CHECK_FLAG_WINDOW; }
 };
 
-// The static descriptor of one level module (only the fields start-up needs
-// so far; the level framework adds its own).
+namespace interaction {
+struct World;
+}
+
+// A named point of progress a check can put a fresh world at (`prepare`) or
+// find in a restored one (`verify`); either may be absent.
+struct ProgressTag {
+    std::string_view tag = {};
+    std::string_view visit = {};  // "map$entry"
+    Result<void> (*prepare)(interaction::World& world, const BspMap& map) = nullptr;
+    Result<void> (*verify)(const interaction::World& world, const BspMap& map, const story::StoryRuntime& story) =
+        nullptr;
+};
+
+class LevelProbe {
+public:
+    virtual ~LevelProbe() = default;
+    virtual Result<void> run(AssetPack& pack) = 0;
+};
+
+struct ProbeEntry {
+    std::string_view name = {};
+    std::unique_ptr<LevelProbe> (*make)() = nullptr;
+};
+
+// The presentation a level keeps beside its world.
+class LevelArt {
+public:
+    virtual ~LevelArt() = default;
+};
+
+using ControllerMaker = Result<std::unique_ptr<interaction::LevelController>> (*)(
+    AssetPack& pack, const std::vector<MapEntity>& entities, std::string_view map,
+    std::optional<std::string_view> entrance);
+
+// The static descriptor of one level module, fields in their fixed order.
 struct LevelModule {
     // First entity id of the block of 100,000 that the level's controller answers for.
-    std::optional<std::uint64_t> id_base;
-    std::string_view map;
-    std::span<const CheckCommand> checks;
+    std::optional<std::uint64_t> id_base = std::nullopt;
+    std::string_view map = {};
+    bool (*matches)(std::string_view map, std::optional<std::string_view> entrance) = nullptr;
+    ControllerMaker create = nullptr;
+    bool (*claims_door)(std::string_view map, const MapEntity& door) = nullptr;
+    bool (*claims_npc)(std::string_view kind, std::string_view spawn) = nullptr;
     // The module's story sources, in the order their lines are appended.
-    std::span<const DialogueSource> cinematic_scripts;
+    std::span<const DialogueSource> cinematic_scripts = {};
+    std::span<const CheckCommand> checks = {};
+    std::span<const ProgressTag> progress_tags = {};
+    std::span<const ProbeEntry> probes = {};
+    Result<std::unique_ptr<LevelArt>> (*art)(AssetPack& pack) = nullptr;
 };
+
+// The first campaign start spot of a map, if the campaign names one.
+using StartSpotLookup = std::function<std::optional<std::string_view>(std::string_view map)>;
+
+// The module serves the map with no entrance, or through the map's first
+// campaign start spot.
+bool module_serves(const LevelModule& module, std::string_view map, const StartSpotLookup& start_spot_of);
 
 // Every module in campaign order.
 extern const std::span<const LevelModule> LEVEL_MODULES;

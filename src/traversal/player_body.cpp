@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "level/world_helpers.hpp"
+#include "traversal/world_helpers.hpp"
 #include "traversal/body_moves.hpp"
 
 namespace orr {

@@ -8,27 +8,11 @@
 
 #include "interaction/level_entrance.hpp"
 #include "interaction/step_outcome.hpp"
+#include "world_maps.hpp"
 
 namespace orr::interaction {
 namespace {
 
-// A map whose inline models 1..3 are boxes without brushes; model 0 is the world.
-BspMap map_with(std::vector<MapEntity> entities) {
-    BspMap map;
-    map.models.resize(4);
-    for (std::size_t m = 1; m < map.models.size(); ++m) {
-        map.models[m].mins = Vec3(-8.0f, -8.0f, 0.0f);
-        map.models[m].maxs = Vec3(8.0f, 24.0f, 64.0f);
-    }
-    map.entities = std::move(entities);
-    return map;
-}
-
-World build(std::vector<MapEntity> entities) {
-    auto world = build_world_from_entities(map_with(std::move(entities)));
-    EXPECT_TRUE(world.has_value()) << (world.has_value() ? "" : world.error().full());
-    return std::move(world.value());
-}
 
 TEST(InlineModelIndex, OnlyInlineModelsOtherThanTheWorldWithinTheCount) {
     const struct {
@@ -211,7 +195,10 @@ TEST(BuildWorld, StartsEmptyAndIndexesEveryEntity) {
     EXPECT_EQ(world.touched, 0u);
     EXPECT_TRUE(world.pending_groups.empty());
     EXPECT_EQ(world.events.catalog().definitions.size(), 2u);
-    EXPECT_TRUE(world.events.rules().empty());
+    // The door's two rules are the whole rule set.
+    ASSERT_EQ(world.events.rules().size(), 2u);
+    EXPECT_EQ(world.events.rules()[0].key, "door/1");
+    EXPECT_EQ(world.events.rules()[1].key, "use/1");
 }
 
 TEST(BuildWorld, BadModelTableIsAnErrorNotAWorld) {

@@ -27,8 +27,8 @@ constexpr CheckCommand HALL_CHECKS[] = {
     {SyncCheckEntry{no_check}, "--garden1-path-check", "Shadowed duplicate"},
 };
 const LevelModule TEST_MODULES[] = {
-    {std::nullopt, "garden1", GARDEN_CHECKS, {}},
-    {7'000'000, "hall", HALL_CHECKS, {}},
+    {.map = "garden1", .checks = GARDEN_CHECKS},
+    {.id_base = 7'000'000, .map = "hall", .checks = HALL_CHECKS},
 };
 
 // Silences the usage text and unsets the profile variable the scan may set.

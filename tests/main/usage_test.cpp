@@ -18,7 +18,7 @@ constexpr CheckCommand CHECKS_A[] = {
     {WindowCheckEntry{no_window_check}, "--wchess1-coop-route-check-long-one", "Second"},
 };
 constexpr CheckCommand CHECKS_B[] = {{SyncCheckEntry{no_check}, "--b-check", "Third"}};
-const LevelModule MODULES[] = {{std::nullopt, "a", CHECKS_A, {}}, {std::nullopt, "b", CHECKS_B, {}}};
+const LevelModule MODULES[] = {{.map = "a", .checks = CHECKS_A}, {.map = "b", .checks = CHECKS_B}};
 
 bool names_option(const std::string& text, std::string_view option) {
     // The option as a whole word: not followed by more of an option name.

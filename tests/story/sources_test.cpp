@@ -140,8 +140,8 @@ TEST(DialogueSources, MapSelectionKeepsHubThenModuleOrder) {
     }};
     static constexpr std::array<DialogueSource, 1> MODULE_TWO{{{"a", "fourth", "s", "f6", 1, Plain, {}, {}}}};
     const std::array<LevelModule, 2> modules{{
-        {std::nullopt, "one", {}, MODULE_ONE},
-        {std::nullopt, "two", {}, MODULE_TWO},
+        {.map = "one", .cinematic_scripts = MODULE_ONE},
+        {.map = "two", .cinematic_scripts = MODULE_TWO},
     }};
     std::vector<std::string_view> functions;
     for (const DialogueSource& s : dialogue_sources_of_map("a", HUB, modules)) functions.push_back(s.function);

@@ -1,4 +1,4 @@
-#include "level/world_helpers.hpp"
+#include "traversal/world_helpers.hpp"
 
 #include <algorithm>
 

@@ -20,6 +20,7 @@
 #include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
+#include "viewer/world_step.hpp"
 
 namespace orr {
 
@@ -117,10 +118,11 @@ void frame_top_rest(ViewerState& s) {
 
     s.level_switch_pending = false;
     if (s.pending_level_choice) {
-        // Carried out by the level switch once level changes are built.
+        const PendingLevelChoice choice = *s.pending_level_choice;
         s.pending_level_choice.reset();
         s.campaign_finished = false;
         s.level_switch_pending = true;
+        switch_level(s, choice.map_index, choice.entrance);
     }
 }
 
@@ -377,11 +379,13 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         co_return FrameOutcome::Continue;
     }
     s.trace(FrameStep::WalkingPlayer);
+    if (Result<void> world = step_world_interactions(s); !world) co_return world.error();
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);
     s.trace(FrameStep::Story);
     s.trace(FrameStep::SecondSchool);
     s.trace(FrameStep::GameUpdate);
+    if (Result<void> changed = carry_out_level_change(s); !changed) co_return changed.error();
     // The game-step gate: the game runs only while play is active.
     if (s.play_active()) {
         s.progress_to_keep = true;

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include "character/vitals.hpp"
+#include "interaction/world_flags.hpp"
+#include "level/map_entry.hpp"
 #include "viewer/map_rules.hpp"
 
 namespace orr {
@@ -18,11 +20,15 @@ Result<LoadedLevel> load_level(AssetPack& pack, std::string_view map_name, Diffi
 }
 
 Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, LoadedLevel level,
-                                         std::string_view map_name, const std::optional<std::string>&,
+                                         std::string_view map_name, const std::optional<std::string>& entry,
                                          const SavedLevel* saved, const LaunchOptions&) {
     // The preview options remove the scripted hub actors and steer the NPC
     // roster; neither exists yet, so they change nothing here.
     interaction::World interaction = TRY(interaction::build_world_from_entities(level.map));
+    std::optional<std::string_view> entrance;
+    if (entry) entrance = *entry;
+    TRY(enter_map(interaction, pack, level.map, map_name, entrance));
+    interaction::refresh_interaction_flags(interaction, level.collision);
     RenderWorldServices services;
     services.map_rules = map_render_rules();
     RenderWorld render =

@@ -25,6 +25,7 @@
 #include "render/entity_transform.hpp"
 #include "save/save_file.hpp"
 #include "ui/ui_assets.hpp"
+#include "traversal/player_body.hpp"
 #include "viewer/session_world.hpp"
 #include "viewer/frame_step.hpp"
 
@@ -96,6 +97,11 @@ struct ViewerState {
     Console console;
     std::optional<std::string> entrance;
     Stats stats;
+    // The player's movement state; it stands at the spawn point until the
+    // walking player steps it.
+    Player player;
+    // An exit the world asked for this frame.
+    std::optional<interaction::LevelChange> pending_level_change;
     Hud hud;
     SessionCounters counters;
 

@@ -90,7 +90,7 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
 TEST_F(OrrimondRun, ListPrintsThePackMaps) {
     test::ProgramRun r = run({"--data", ORR_DEMO_DATA, "--list", "--map", "nowhere"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "demo\n");
+    EXPECT_EQ(r.out, "demo\ndemo2\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -103,11 +103,12 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
     const std::string demo = ORR_DEMO_DATA;
     const std::vector<ReportCase> cases = {
         {{"--data", demo, "--map", "demo", "--inspect"},
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 312\nSurfaces: 78 (world: 60)\nEntities: 14\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 312\nSurfaces: 78 (world: 60)\nEntities: 15\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
         {{"--data", demo, "--validate-all"},
-         "OK demo                312 vertices    78 surfaces   14 entities | 11 solid brushes, 0 patch facets\n"
-         "PASS: 1 maps, 312 vertices, 78 surfaces, 0 FTX images, 4 materials.\n"},
+         "OK demo                312 vertices    78 surfaces   15 entities | 11 solid brushes, 0 patch facets\n"
+         "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
+         "PASS: 2 maps, 480 vertices, 120 surfaces, 0 FTX images, 4 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

@@ -204,6 +204,19 @@ TEST_F(GameSessionRun, TheFrameProfileReportIsWrittenAtTheFrameLimit) {
     EXPECT_NE(report.find("\"samples\": 10"), std::string::npos) << report;
 }
 
+TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
+    test::ProgramRun r = run({"--frames", "5", "--entry", "at_exit"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::string second =
+        "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
+        "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + second), 0u) << r.out;
+    // demo2's start lies outside its exit back: one change, then the session stays.
+    EXPECT_EQ(r.out.find("Loaded demo2", r.out.find("Loaded demo2") + 1), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("World interactions: 0 uses, 1 exit/teleport contacts\n"), std::string::npos) << r.out;
+}
+
 TEST_F(GameSessionRun, FailuresPrintTheViewerLineAndExitWithOne) {
     // The map is entered before its entrances are known.
     test::ProgramRun r = run({"--frames", "2", "--entry", "nosuch"});

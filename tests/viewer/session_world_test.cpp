@@ -98,11 +98,13 @@ TEST_F(SessionTest, TheSceneStepDrawsTheMapEveryFrameFromTheSpawnPoint) {
         // The environment clock runs with the world time.
         clock += static_cast<double>(e.world_time);
         EXPECT_EQ(e.environment_clock, clock) << "frame " << e.frame_count;
-        // The demo's door panel and the two closed rotating panels are drawn where the map puts them.
+        // The demo's door panel where the map puts it; the two closed rotating
+        // panels, built around their hinges, at their origins, unturned.
         ASSERT_EQ(e.entity_transforms.size(), 3u);
-        for (const auto& t : e.entity_transforms) {
-            EXPECT_EQ(t.position, Vec3(0.0f));
-            EXPECT_EQ(t.rotation, QUAT_IDENTITY);
+        const std::vector<Vec3> at{Vec3(0.0f), Vec3(-240.0f, -96.0f, 8.0f), Vec3(-128.0f, -96.0f, 8.0f)};
+        for (std::size_t i = 0; i < at.size(); ++i) {
+            EXPECT_EQ(e.entity_transforms[i].position, at[i]) << i;
+            EXPECT_EQ(e.entity_transforms[i].rotation, QUAT_IDENTITY) << i;
         }
     }
 }

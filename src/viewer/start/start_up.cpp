@@ -18,6 +18,7 @@
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/story_films.hpp"
+#include "viewer/world_step.hpp"
 
 namespace orr {
 
@@ -121,6 +122,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.free_flight = o.fly;
     s.view_yaw = s.spawn_point.yaw;
     s.view_pitch = 0.0f;
+    s.player = fresh_player_body(s.spawn_point.position - Vec3(0.0f, 0.0f, 48.0f));
+    s.pending_level_change.reset();
+    place_world_doors(s);
 
     s.third_person = true;
     s.paused = false;

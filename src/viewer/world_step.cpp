@@ -1,0 +1,160 @@
+#include "viewer/world_step.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "character/vitals.hpp"
+#include "collision/box_trace.hpp"
+#include "core/error_format.hpp"
+#include "core/rotation.hpp"
+#include "core/std_output.hpp"
+#include "interaction/doors.hpp"
+#include "interaction/interaction_pass.hpp"
+#include "interaction/trigger_volumes.hpp"
+#include "interaction/use_prompts.hpp"
+#include "interaction/world_flags.hpp"
+#include "platform/shell.hpp"
+#include "viewer/frame.hpp"
+#include "viewer/map_rules.hpp"
+#include "viewer/notices.hpp"
+#include "viewer/start/start_up.hpp"
+#include "viewer/viewer_state.hpp"
+
+namespace orr {
+namespace {
+
+constexpr Vec3 EYE_RAISE(0.0f, 0.0f, 48.0f);
+
+// What the session does with an outcome of the world: harm, notices, the
+// exit; a teleport is the trigger pass's own.
+void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome) {
+    if (outcome.damage > 0.0f) {
+        drain_vital_by_difficulty(s.stats, outcome.damage);
+        show_notice(s.hud, std::string(HAZARD_NOTICE));
+    }
+    if (outcome.message) show_notice(s.hud, *outcome.message);
+    if (outcome.level_change) {
+        s.pending_level_change = std::move(outcome.level_change);
+        ++s.counters.world_contacts;
+    }
+}
+
+void teleport(ViewerState& s, const interaction::Teleport& to) {
+    ++s.counters.world_contacts;
+    if (!is_actor_box_clear(s.session_world->render.collision, to.position)) {
+        show_notice(s.hud, std::string(TELEPORT_OBSTRUCTED_NOTICE));
+        return;
+    }
+    s.player = fresh_player_body(to.position);
+    s.view_yaw = to.yaw;
+    s.spawn_point = {to.position + EYE_RAISE, to.yaw};
+    show_notice(s.hud, std::string(TELEPORTED_NOTICE));
+}
+
+// The player of a new visit stands at the spawn point.
+void stand_at_spawn(ViewerState& s) {
+    s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance, map_spawn_rules());
+    s.player = fresh_player_body(s.spawn_point.position - EYE_RAISE);
+    s.view_yaw = s.spawn_point.yaw;
+    s.view_pitch = 0.0f;
+}
+
+void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
+                    const std::optional<std::string>& entrance) {
+    s.session_world = std::move(world);
+    s.current_map_index = map_index;
+    s.entrance = entrance;
+    s.pending_level_change.reset();
+    load_map_sounds(s, s.map_name());
+    s.entity_transforms = resting_transforms(s.session_world->render);
+    stand_at_spawn(s);
+    place_world_doors(s);
+}
+
+Result<SessionWorld> load_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entrance) {
+    LoadedLevel level = TRY(load_level(s.pack, map, s.options.difficulty));
+    return build_session_world(s.pack, s.shell->gpu(), std::move(level), map, entrance, nullptr, s.options);
+}
+
+}  // namespace
+
+void place_world_doors(ViewerState& s) {
+    if (!s.session_world) return;
+    for (const interaction::WorldDoor& door : s.session_world->interaction.doors) {
+        const EntityTransform placed{door.model, door.origin, quat_from_euler_degrees(Vec3(0.0f, 0.0f, door.angle))};
+        auto it = std::find_if(s.entity_transforms.begin(), s.entity_transforms.end(),
+                               [&](const EntityTransform& t) { return t.id == door.model; });
+        if (it != s.entity_transforms.end()) *it = placed;
+    }
+}
+
+Result<void> step_world_interactions(ViewerState& s) {
+    if (!s.session_world || !s.play_active()) return {};
+    SessionWorld& session = *s.session_world;
+    interaction::World& world = session.interaction;
+    CollisionWorld& collision = session.render.collision;
+    const BspMap& map = session.render.map;
+    const Vec3 view = interaction::view_direction(s.view_yaw, s.view_pitch);
+    const Vec3 eye = interaction::eye_of(s.player);
+
+    const bool busy = interaction::world_is_busy(world);
+    const bool prompt = interaction::current_use_prompt(world, collision, eye, view).has_value();
+    const bool interact = s.focused && !s.console.open &&
+                          action_pressed(s.input, s.preferences, s.shell->input(), "E", ActionMode::Pressed);
+    const std::uint64_t used_before = world.used;
+    interaction::InteractionOutcome outcome =
+        TRY(interaction::update_world_interactions(world, s.world_time, map, collision, s.player, view,
+                                                   interact && !busy && prompt));
+    s.counters.world_uses += world.used - used_before;
+    apply_outcome(s, outcome);
+
+    TRY(interaction::update_movers(world, s.world_time, map, collision, s.player));
+    interaction::dispatch_controllers(world, s.stats, s.player);
+    // No body step yet: the feet before and after the step are the same.
+    const Vec3 feet = s.player.feet;
+    interaction::InteractionOutcome touched = interaction::update_trigger_volumes(world, s.frame_time, feet, feet);
+    apply_outcome(s, touched);
+    if (touched.teleport && s.stats.alive()) teleport(s, *touched.teleport);
+    interaction::refresh_interaction_flags(world, collision);
+    place_world_doors(s);
+    return {};
+}
+
+Result<void> carry_out_level_change(ViewerState& s) {
+    if (!s.pending_level_change || !s.play_active()) return {};
+    const interaction::LevelChange change = std::move(*s.pending_level_change);
+    s.pending_level_change.reset();
+    Result<SessionWorld> loaded = load_visit(s, change.map, change.entrance);
+    if (!loaded) {
+        std::optional<std::string_view> entrance;
+        if (change.entrance) entrance = *change.entrance;
+        interaction::call_every(s.session_world->interaction.controllers,
+                                [&](interaction::LevelController& c) { c.on_enter(change.map, entrance); });
+        show_notice(s.hud, fmt::format("Could not enter next map: {}", loaded.error()));
+        return {};
+    }
+    const auto found = std::find(s.map_list.begin(), s.map_list.end(), change.map);
+    if (found == s.map_list.end()) return Error("Exit map unavailable");
+    // A revisit starts fresh: the left level is not kept yet.
+    take_new_level(s, std::move(*loaded), static_cast<std::size_t>(found - s.map_list.begin()), change.entrance);
+    s.free_flight = false;
+    return {};
+}
+
+void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance) {
+    if (map_index >= s.map_list.size()) return;
+    const std::string map = s.map_list[map_index];
+    Result<SessionWorld> loaded = load_visit(s, map, entrance);
+    if (!loaded) {
+        s.warning_line = fmt::format("Could not open level: {}", loaded.error());
+        return;
+    }
+    take_new_level(s, std::move(*loaded), map_index, entrance);
+    s.stats = visit_start_stats(s.options, map, entrance);
+    s.progress_to_keep = true;
+    s.paused = false;
+    s.level_picker_open = false;
+}
+
+}  // namespace orr

@@ -1,0 +1,37 @@
+// The world's side of a frame of play: the use key, the movers, the level
+// controllers and the trigger volumes along the player's path; then the level
+// change an exit asked for. The walking body joins these steps when it is
+// built; until then the player stands where the spawn point puts him.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "core/error.hpp"
+#include "interaction/outcome.hpp"
+
+namespace orr {
+
+struct ViewerState;
+
+inline constexpr std::string_view HAZARD_NOTICE = "Hazard / Sanity lost";
+inline constexpr std::string_view TELEPORTED_NOTICE = "Teleported";
+inline constexpr std::string_view TELEPORT_OBSTRUCTED_NOTICE = "Teleport destination is obstructed";
+
+// The world calls of the walking frame; a failing movers step ends the session.
+Result<void> step_world_interactions(ViewerState& s);
+
+// Carries out the frame's pending level change, if play is active. A change
+// that cannot be entered keeps the old level and shows why; a loaded target
+// missing from the map list ends the session ("Exit map unavailable").
+Result<void> carry_out_level_change(ViewerState& s);
+
+// A fresh start of a chosen map at its entrance, with fresh stats; a failure
+// keeps the old level and becomes the warning line.
+void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance);
+
+// The separately drawn models of the world's doors, turned to their angles.
+void place_world_doors(ViewerState& s);
+
+}  // namespace orr

@@ -83,6 +83,14 @@ struct NpcTarget {
     Vec3 half_extents = Vec3(0.0f);
 };
 
+// A box that players, shots and drivers treat as solid.
+struct WorldSolid {
+    std::uint64_t id = 0;
+    Vec3 centre = Vec3(0.0f);
+    Vec3 half_extents = Vec3(0.0f);
+    bool operator==(const WorldSolid&) const = default;
+};
+
 struct NpcSummary {
     std::string name;
     Vec3 position = Vec3(0.0f);
@@ -321,7 +329,7 @@ public:
     virtual std::optional<std::string> objective_text() const { return std::nullopt; }
     // 91-96
     virtual Pose adjust_spawn(Pose spawn) const { return spawn; }
-    virtual std::vector<NpcTarget> npc_list() const { return {}; }
+    virtual std::vector<WorldSolid> npc_list() const { return {}; }
     virtual bool owns_live_entity(std::uint64_t) const { return true; }
     virtual bool owns_target_entity(std::uint64_t) const { return false; }
     virtual std::optional<InteractionOutcome> entity_by_id(const EntityHit&) { return std::nullopt; }

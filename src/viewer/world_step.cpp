@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <set>
 
 #include "character/vitals.hpp"
 #include "collision/box_trace.hpp"
@@ -14,6 +15,7 @@
 #include "interaction/trigger_volumes.hpp"
 #include "interaction/use_prompts.hpp"
 #include "interaction/world_flags.hpp"
+#include "interaction/world_queries.hpp"
 #include "platform/shell.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
@@ -67,9 +69,8 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
     s.entrance = entrance;
     s.pending_level_change.reset();
     load_map_sounds(s, s.map_name());
-    s.entity_transforms = resting_transforms(s.session_world->render);
     stand_at_spawn(s);
-    place_world_doors(s);
+    place_moving_models(s);
 }
 
 Result<SessionWorld> load_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entrance) {
@@ -79,13 +80,15 @@ Result<SessionWorld> load_visit(ViewerState& s, const std::string& map, const st
 
 }  // namespace
 
-void place_world_doors(ViewerState& s) {
+void place_moving_models(ViewerState& s) {
     if (!s.session_world) return;
-    for (const interaction::WorldDoor& door : s.session_world->interaction.doors) {
-        const EntityTransform placed{door.model, door.origin, quat_from_euler_degrees(Vec3(0.0f, 0.0f, door.angle))};
-        auto it = std::find_if(s.entity_transforms.begin(), s.entity_transforms.end(),
-                               [&](const EntityTransform& t) { return t.id == door.model; });
-        if (it != s.entity_transforms.end()) *it = placed;
+    s.entity_transforms = resting_transforms(s.session_world->render);
+    std::set<std::uint64_t> placed;
+    for (const interaction::ModelPlacement& p : interaction::collect_model_transforms(s.session_world->interaction)) {
+        if (!placed.insert(p.model).second) continue;
+        for (EntityTransform& t : s.entity_transforms) {
+            if (t.id == p.model) t = {p.model, p.transform.translation, p.transform.rotation};
+        }
     }
 }
 
@@ -117,7 +120,7 @@ Result<void> step_world_interactions(ViewerState& s) {
     apply_outcome(s, touched);
     if (touched.teleport && s.stats.alive()) teleport(s, *touched.teleport);
     interaction::refresh_interaction_flags(world, collision);
-    place_world_doors(s);
+    place_moving_models(s);
     return {};
 }
 

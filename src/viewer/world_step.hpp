@@ -31,7 +31,8 @@ Result<void> carry_out_level_change(ViewerState& s);
 // keeps the old level and becomes the warning line.
 void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance);
 
-// The separately drawn models of the world's doors, turned to their angles.
-void place_world_doors(ViewerState& s);
+// The separately drawn models where the world's doors and levels put them
+// this frame; any other at its map position.
+void place_moving_models(ViewerState& s);
 
 }  // namespace orr

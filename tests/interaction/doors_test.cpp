@@ -12,6 +12,7 @@
 #include "interaction/trigger_volumes.hpp"
 #include "interaction/use_prompts.hpp"
 #include "interaction/world_flags.hpp"
+#include "interaction/world_queries.hpp"
 
 namespace orr::interaction {
 namespace {
@@ -219,6 +220,15 @@ TEST(TriggerVolumes, HurtRepeatsWhileInsideAThreadFiresOnEntering) {
     update_trigger_volumes(m.world, 0.05f, in_thread, Vec3(700.0f, 0.0f, 0.0f));
     update_trigger_volumes(m.world, 0.05f, Vec3(700.0f, 0.0f, 0.0f), before_thread);
     EXPECT_EQ(m.world.touched, touched + 2);
+}
+
+TEST(TriggerVolumes, AnEnabledHurtVolumeIsAHazardContact) {
+    DoorMap m;
+    EXPECT_TRUE(find_player_contact(m.world, Vec3(330.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(find_player_contact(m.world, Vec3(250.0f, 0.0f, 0.0f)));
+    EXPECT_FALSE(find_player_contact(m.world, Vec3(530.0f, 0.0f, 0.0f)));  // a thread volume is none
+    ASSERT_TRUE(event::set_entity_enabled(m.world.events, m.world.triggers[0].entity, false).has_value());
+    EXPECT_FALSE(find_player_contact(m.world, Vec3(330.0f, 0.0f, 0.0f)));
 }
 
 TEST(TriggerVolumes, APausedFrameDoesNothing) {

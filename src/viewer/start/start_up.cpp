@@ -124,7 +124,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.view_pitch = 0.0f;
     s.player = fresh_player_body(s.spawn_point.position - Vec3(0.0f, 0.0f, 48.0f));
     s.pending_level_change.reset();
-    place_world_doors(s);
+    place_moving_models(s);
 
     s.third_person = true;
     s.paused = false;

@@ -7,31 +7,18 @@
 
 #include "character/stats.hpp"
 #include "interaction/world.hpp"
+#include "test_controller.hpp"
 
 namespace orr::interaction {
 namespace {
 
 // Answers only what the interface requires.
-class Plain : public LevelControllerOf<Plain> {
-public:
-    std::string_view map_name() const override { return "plain"; }
-    Result<void> update(float, const BspMap&, const CollisionWorld&, CoopPlayers&, const ControllerContext&) override {
-        return {};
-    }
-    Result<SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) override { return SkipAnswer{}; }
-    json::Object save_state() const override { return {}; }
-};
+class Plain : public test::TestController<Plain> {};
 
 // Answers with its own tag, so a test sees which controller spoke.
-class Tagged : public LevelControllerOf<Tagged> {
+class Tagged : public test::TestController<Tagged> {
 public:
     Tagged(std::string tag, std::vector<std::string>* log) : tag_(std::move(tag)), log_(log) {}
-    std::string_view map_name() const override { return tag_; }
-    Result<void> update(float, const BspMap&, const CollisionWorld&, CoopPlayers&, const ControllerContext&) override {
-        return {};
-    }
-    Result<SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) override { return SkipAnswer{}; }
-    json::Object save_state() const override { return {}; }
 
     event::PuzzleState progress_facts() const override {
         return {{"x.shared", event::FlagValue{tag_ == "b"}}, {"x." + tag_, event::CountValue{1}}};

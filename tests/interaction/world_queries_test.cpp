@@ -8,19 +8,14 @@
 
 #include "core/rotation.hpp"
 #include "event/world_events.hpp"
+#include "test_controller.hpp"
 #include "world_maps.hpp"
 
 namespace orr::interaction {
 namespace {
 
-class Boxes : public LevelControllerOf<Boxes> {
+class Boxes : public test::TestController<Boxes> {
 public:
-    std::string_view map_name() const override { return "m"; }
-    Result<void> update(float, const BspMap&, const CollisionWorld&, CoopPlayers&, const ControllerContext&) override {
-        return {};
-    }
-    Result<SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) override { return SkipAnswer{}; }
-    json::Object save_state() const override { return {}; }
     std::vector<WorldSolid> npc_list() const override {
         return {{8'100'050, Vec3(1.0f), Vec3(2.0f)}, {7'000'000, Vec3(3.0f), Vec3(4.0f)}};
     }

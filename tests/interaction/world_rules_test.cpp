@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "interaction/world_firing.hpp"
+#include "test_controller.hpp"
 #include "world_maps.hpp"
 
 namespace orr::interaction {
@@ -14,14 +15,8 @@ namespace {
 using event::EventKind;
 
 // A controller of map "m" whose answers each test sets.
-class Level : public LevelControllerOf<Level> {
+class Level : public test::TestController<Level> {
 public:
-    std::string_view map_name() const override { return "m"; }
-    Result<void> update(float, const BspMap&, const CollisionWorld&, CoopPlayers&, const ControllerContext&) override {
-        return {};
-    }
-    Result<SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) override { return SkipAnswer{}; }
-    json::Object save_state() const override { return {}; }
 
     event::PuzzleState progress_facts() const override { return facts; }
     event::PuzzleState extra_facts() const override { return puzzle; }

@@ -7,6 +7,7 @@
 
 #include "assets/asset_pack.hpp"
 #include "core/json/writer.hpp"
+#include "interaction/test_controller.hpp"
 #include "level/map_entry.hpp"
 
 namespace orr {
@@ -65,21 +66,9 @@ bool claims_named_door(std::string_view, const MapEntity& door) {
 }
 bool no_npc(std::string_view, std::string_view) { return false; }
 
-class Named : public interaction::LevelControllerOf<Named> {
+class Named : public interaction::test::TestController<Named> {
 public:
-    explicit Named(std::string_view name) : name_(name) {}
-    std::string_view map_name() const override { return name_; }
-    Result<void> update(float, const BspMap&, const CollisionWorld&, interaction::CoopPlayers&,
-                        const interaction::ControllerContext&) override {
-        return {};
-    }
-    Result<interaction::SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) override {
-        return interaction::SkipAnswer{};
-    }
-    json::Object save_state() const override { return {}; }
-
-private:
-    std::string_view name_;
+    using TestController::TestController;
 };
 
 Result<std::unique_ptr<LevelController>> make_x(AssetPack&, const std::vector<MapEntity>&, std::string_view,

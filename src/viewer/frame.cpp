@@ -324,6 +324,30 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     return FrameOutcome::Continue;
 }
 
+Result<void> run_game_update(ViewerState& s) {
+    using U = GameUpdateStep;
+    for (U step : {U::SchoolItemMirror, U::DuchessScene, U::CheckpointSaves, U::CampaignEnd}) s.trace(step);
+    s.trace(U::PendingLevelChange);
+    TRY(carry_out_level_change(s));
+    s.trace(U::Particles);
+    const bool particles = !s.paused && !s.level_picker_open && !s.inventory_open && !s.console_toggle &&
+                           s.focused && s.stats.alive();
+    if (particles && s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
+    s.trace(U::CinematicCameraRelease);
+    s.trace(U::ViewDirection);
+    s.trace(U::GameStepGate);
+    if (s.play_active()) {
+        s.progress_to_keep = true;
+        tick_stats(s.stats, s.frame_time);
+    }
+    for (U step : {U::ScenesAgainstWeapons, U::HubActors, U::WorldCreatures, U::LevelEffectsAndPool, U::Npcs,
+                   U::TalkGesture, U::SpeechAmplitude, U::DialogueFacing, U::VillageCinemaActors, U::NpcOutcome,
+                   U::CombatTargets, U::PlayerCharacter, U::PlayerHits, U::IceWalls, U::Pickups, U::FrameSounds}) {
+        s.trace(step);
+    }
+    return {};
+}
+
 Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     for (;;) {
         s.trace(FrameStep::FrameTop);
@@ -385,13 +409,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::Story);
     s.trace(FrameStep::SecondSchool);
     s.trace(FrameStep::GameUpdate);
-    if (Result<void> changed = carry_out_level_change(s); !changed) co_return changed.error();
-    // The game-step gate: the game runs only while play is active.
-    if (s.play_active()) {
-        s.progress_to_keep = true;
-        tick_stats(s.stats, s.frame_time);
-    }
-    if (s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
+    if (Result<void> updated = run_game_update(s); !updated) co_return updated.error();
     s.trace(FrameStep::FrameView);
     update_frame_sound(s);
     s.trace(FrameStep::SceneDraw);

@@ -63,6 +63,10 @@ platform::Camera3d scene_camera(const SpawnPoint& spawn, float yaw, float pitch)
 // The 3D step: portal views, the opaque and the translucent pass of the map.
 void draw_scene(ViewerState& s);
 
+// The frame's game-update steps in their order; an exit map missing from
+// the map list ends the session.
+Result<void> run_game_update(ViewerState& s);
+
 Task<Result<FrameOutcome>> run_game_frame(ViewerState& s);
 
 // The normal end of a running session: profile zone, summary lines.

@@ -44,10 +44,43 @@ inline constexpr std::array<std::string_view, 22> FRAME_STEP_NAMES{
 
 constexpr std::string_view frame_step_name(FrameStep step) { return FRAME_STEP_NAMES[static_cast<std::size_t>(step)]; }
 
+// The game-update steps of a frame of play, in their order. Steps whose
+// subsystems are not built yet are traced in their place all the same.
+enum class GameUpdateStep : std::uint8_t {
+    SchoolItemMirror,
+    DuchessScene,
+    CheckpointSaves,
+    CampaignEnd,
+    PendingLevelChange,
+    Particles,
+    CinematicCameraRelease,
+    ViewDirection,
+    GameStepGate,
+    ScenesAgainstWeapons,
+    HubActors,
+    WorldCreatures,
+    LevelEffectsAndPool,
+    Npcs,
+    TalkGesture,
+    SpeechAmplitude,
+    DialogueFacing,
+    VillageCinemaActors,
+    NpcOutcome,
+    CombatTargets,
+    PlayerCharacter,
+    PlayerHits,
+    IceWalls,
+    Pickups,
+    FrameSounds,
+};
+
+inline constexpr std::size_t GAME_UPDATE_STEP_COUNT = 25;
+
 struct ViewerState;
 
 struct ViewerHooks {
     std::function<void(FrameStep)> on_step;
+    std::function<void(GameUpdateStep)> on_update_step;
     // After the frame end's own work, before the wait.
     std::function<void(const ViewerState&)> on_frame_end;
 };

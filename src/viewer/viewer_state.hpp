@@ -167,6 +167,9 @@ struct ViewerState {
     void trace(FrameStep step) const {
         if (hooks.on_step) hooks.on_step(step);
     }
+    void trace(GameUpdateStep step) const {
+        if (hooks.on_update_step) hooks.on_update_step(step);
+    }
 };
 
 }  // namespace orr

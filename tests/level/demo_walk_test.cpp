@@ -71,8 +71,8 @@ TEST(DemoWalk, DoorHurtTeleportAndTheExitToDemo2AndBack) {
     EXPECT_EQ(player.feet, Vec3(0.0f, -160.0f, 8.0f));
 
     // To the double door: closed, it blocks the way north.
-    const Vec3 before_door(-184.0f, -160.0f, 8.0f), beyond_door(-184.0f, -40.0f, 8.0f);
-    frame(demo, player, before_door, NORTH);
+    const Vec3 before_door(-184.0f, -140.0f, 8.0f), beyond_door(-184.0f, -40.0f, 8.0f);
+    EXPECT_FALSE(frame(demo, player, before_door, NORTH).teleport);  // the way passes the teleport by
     EXPECT_LT(trace_actor_box(demo.collision, before_door, beyond_door).fraction, 1.0f);
     EXPECT_EQ(interaction::current_use_prompt(demo.world, demo.collision, interaction::eye_of(player), NORTH),
               "E  open door");

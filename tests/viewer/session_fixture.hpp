@@ -83,6 +83,7 @@ protected:
             steps[resume_index()].push_back(step);
             if (on_step) on_step(step);
         };
+        hooks.on_update_step = [this](GameUpdateStep step) { update_steps[resume_index()].push_back(step); };
         hooks.on_frame_end = [this](const ViewerState& s) {
             ends.push_back({resume_index(), s.frame_count, s.paused, s.frame_time, s.world_time, s.hud.notice,
                             s.level_picker_open, s.inventory_open, s.third_person, s.fullbright,
@@ -126,6 +127,7 @@ protected:
     std::function<void(platform::HeadlessShell&)> prepare;
     std::unique_ptr<platform::HeadlessShell> shell;
     std::map<std::uint64_t, std::vector<FrameStep>> steps;
+    std::map<std::uint64_t, std::vector<GameUpdateStep>> update_steps;
     std::vector<FrameEnd> ends;
     std::uint64_t resumes = 0;
     std::string out;

@@ -20,6 +20,7 @@
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/viewer_state.hpp"
 
@@ -128,20 +129,18 @@ Result<void> carry_out_level_change(ViewerState& s) {
     if (!s.pending_level_change || !s.play_active()) return {};
     const interaction::LevelChange change = std::move(*s.pending_level_change);
     s.pending_level_change.reset();
-    Result<SessionWorld> loaded = load_visit(s, change.map, change.entrance);
-    if (!loaded) {
+    // The departing level is kept in the campaign; a revisit comes back as it was left.
+    if (Result<void> changed = change_visit(s, change.map, change.entrance); !changed) {
         std::optional<std::string_view> entrance;
         if (change.entrance) entrance = *change.entrance;
         interaction::call_every(s.session_world->interaction.controllers,
                                 [&](interaction::LevelController& c) { c.on_enter(change.map, entrance); });
-        show_notice(s.hud, fmt::format("Could not enter next map: {}", loaded.error()));
+        show_notice(s.hud, fmt::format("Could not enter next map: {}", changed.error()));
         return {};
     }
-    const auto found = std::find(s.map_list.begin(), s.map_list.end(), change.map);
-    if (found == s.map_list.end()) return Error("Exit map unavailable");
-    // A revisit starts fresh: the left level is not kept yet.
-    take_new_level(s, std::move(*loaded), static_cast<std::size_t>(found - s.map_list.begin()), change.entrance);
+    s.player = fresh_player_body(s.spawn_point.position - EYE_RAISE);
     s.free_flight = false;
+    place_moving_models(s);
     return {};
 }
 

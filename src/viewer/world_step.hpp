@@ -23,8 +23,8 @@ inline constexpr std::string_view TELEPORT_OBSTRUCTED_NOTICE = "Teleport destina
 Result<void> step_world_interactions(ViewerState& s);
 
 // Carries out the frame's pending level change, if play is active. A change
-// that cannot be entered keeps the old level and shows why; a loaded target
-// missing from the map list ends the session ("Exit map unavailable").
+// that cannot be entered keeps the old level, tells its controllers and shows
+// why.
 Result<void> carry_out_level_change(ViewerState& s);
 
 // A fresh start of a chosen map at its entrance, with fresh stats; a failure

@@ -167,7 +167,9 @@ TEST_F(SessionSavesTest, ARevisitedLevelComesBackAsItWasLeft) {
             autosave_asked = autosave_asked || s.autosave_requested;
         };
         if (s.frame_count == 1) {
+            // Held there: doors swing toward their target every frame.
             s.session_world->interaction.doors[0].angle = 30.0f;
+            s.session_world->interaction.doors[0].target = 30.0f;
             change("second", std::nullopt);
         } else if (s.frame_count == 3) {
             change("demo", std::nullopt);

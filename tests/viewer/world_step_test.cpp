@@ -104,7 +104,7 @@ TEST_F(WorldStep, AnExitToAMapThePackLacksKeepsTheLevelAndSaysWhy) {
     ASSERT_TRUE(run().has_value());
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].map, "demo");
-    EXPECT_EQ(seen[0].notice, "Could not enter next map: Asset not found: maps/demo2.bsp");
+    EXPECT_EQ(seen[0].notice, "Could not enter next map: Map not found");
 }
 
 class WorldStepWithDemo2 : public WorldStep {

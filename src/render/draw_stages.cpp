@@ -1,5 +1,7 @@
 #include "render/draw_stages.hpp"
 
+#include <map>
+
 #include <algorithm>
 
 #include <fmt/format.h>
@@ -9,7 +11,6 @@
 #include "core/std_output.hpp"
 #include "core/text.hpp"
 #include "render/world_program.hpp"
-#include "render_fx/render_fx.hpp"
 
 namespace orr {
 
@@ -202,5 +203,23 @@ Result<std::shared_ptr<const StageTextureSet>> load_model_stage_textures(AssetPa
     if (base_texture) register_stage_textures(base_texture->id(), shared);
     return shared;
 }
+
+namespace {
+
+thread_local std::map<std::uint32_t, std::weak_ptr<const StageTextureSet>> t_stage_sets;
+
+}  // namespace
+
+void register_stage_textures(std::uint32_t base_texture_id, const std::shared_ptr<const StageTextureSet>& set) {
+    std::erase_if(t_stage_sets, [](const auto& entry) { return entry.second.expired(); });
+    t_stage_sets.insert_or_assign(base_texture_id, set);
+}
+
+std::shared_ptr<const StageTextureSet> find_stage_textures(std::uint32_t base_texture_id) {
+    auto it = t_stage_sets.find(base_texture_id);
+    return it == t_stage_sets.end() ? nullptr : it->second.lock();
+}
+
+std::size_t registered_stage_texture_count() { return t_stage_sets.size(); }
 
 }  // namespace orr

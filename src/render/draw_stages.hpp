@@ -63,4 +63,11 @@ Result<std::shared_ptr<const StageTextureSet>> load_model_stage_textures(AssetPa
                                                                         std::span<const std::string> surface_names,
                                                                         const MaterialTable& materials);
 
+// The effect stages registered per model texture (by its handle id), kept per
+// thread as weak references: a registration lives exactly as long as the
+// model that holds the set. Pairs whose set is gone are dropped first.
+void register_stage_textures(std::uint32_t base_texture_id, const std::shared_ptr<const StageTextureSet>& set);
+std::shared_ptr<const StageTextureSet> find_stage_textures(std::uint32_t base_texture_id);
+std::size_t registered_stage_texture_count();
+
 }  // namespace orr

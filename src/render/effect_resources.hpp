@@ -11,7 +11,7 @@
 #include "platform/gpu.hpp"
 #include "render/draw_stages.hpp"
 #include "render/world_program.hpp"
-#include "render_fx/render_fx.hpp"
+#include "environment/fog_state.hpp"
 
 namespace orr {
 

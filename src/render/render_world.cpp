@@ -316,9 +316,9 @@ Result<RenderWorld> build_render_world(AssetPack& pack, platform::Gpu& gpu, std:
     for (const auto* list : {&world.batches, &world.sky_batches})
         for (const auto& b : *list)
             for (const auto& s : b.stages) used.push_back(s.program);
-    // The world draw never turns lights on (no effect queue frame is active
-    // in it), and the map's fog and sky backdrop are known now.
-    const WorldProgramFeatures features{false, fog_reaches_fragments(environment.fog),
+    // The map's fog and sky backdrop are known now; the frame's dynamic lights
+    // reach the world while an effect frame is open.
+    const WorldProgramFeatures features{true, fog_reaches_fragments(environment.fog),
                                         rules && rules->black_sky_backdrop};
     WorldProgramCache program_cache(gpu, features);
     for (std::uint64_t k = 0; k < BLEND_PART_COUNT; ++k) world.programs.push_back(TRY(program_cache.warm(k, used)));

@@ -31,7 +31,7 @@
 #include "render/map_rules.hpp"
 #include "render/model_motion.hpp"
 #include "render/world_program.hpp"
-#include "render_fx/render_fx.hpp"
+#include "environment/fog_state.hpp"
 
 namespace orr {
 
@@ -196,6 +196,8 @@ struct RenderWorld {
     std::uint64_t triangle_count = 0;
     Quat sky_rotation = QUAT_IDENTITY;
     bool bounds_test = true;
+    // The frame's dynamic lights reach the lit world surfaces (an effect frame is open, not fullbright).
+    bool dynamic_lights = false;
     // Kept from frame to frame so that a frame allocates nothing.
     PassVisibility eye_pass;
     PassVisibility sky_pass;

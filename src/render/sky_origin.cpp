@@ -4,7 +4,6 @@
 #include "bsp/entity_values.hpp"
 #include "core/text.hpp"
 #include "materials/material.hpp"
-#include "render_fx/render_fx.hpp"
 
 namespace orr {
 
@@ -90,6 +89,37 @@ Result<std::optional<Vec3>> find_sky_origin(AssetPack& pack, std::string_view ma
     Vec3 origin = candidates.front();
     if (rules) origin += rules->sky_origin_offset;
     return std::optional<Vec3>(origin);
+}
+
+std::optional<std::string> extract_script_thread(std::string_view script, std::string_view function) {
+    const std::string head = "void " + std::string(function) + "(";
+    const auto start = script.find(head);
+    if (start == std::string_view::npos) return std::nullopt;
+    const auto open = script.find('{', start);
+    if (open == std::string_view::npos) return std::string(script.substr(start));
+    int depth = 0;
+    for (std::size_t i = open; i < script.size(); ++i) {
+        if (script[i] == '{') ++depth;
+        else if (script[i] == '}' && --depth == 0) return std::string(script.substr(start, i + 1 - start));
+    }
+    return std::string(script.substr(start));
+}
+
+std::optional<std::string> find_thread_sky_origin_name(std::string_view text) {
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        auto end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = trim_ascii_space(text.substr(at, end - at));
+        if (line.starts_with('$')) {
+            const auto effects = line.find(".rendereffects");
+            if (effects != std::string_view::npos &&
+                line.find("+skyorigin", effects + std::string_view(".rendereffects").size()) != std::string_view::npos)
+                return std::string(line.substr(1, effects - 1));
+        }
+        at = end + 1;
+    }
+    return std::nullopt;
 }
 
 }  // namespace orr

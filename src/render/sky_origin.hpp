@@ -27,4 +27,10 @@ std::vector<Vec3> collect_sky_origin_candidates(std::span<const MapEntity> entit
 // The general scan of a script's lines for "$name.rendereffects ... +skyorigin".
 SkyOriginNames scan_sky_origin_names(std::string_view script);
 
+// The text of the function whose head is "void ", the name and "(", through
+// its closing brace (or the end of the text).
+std::optional<std::string> extract_script_thread(std::string_view script, std::string_view function);
+// The target of the first "$name.rendereffects ... +skyorigin" line.
+std::optional<std::string> find_thread_sky_origin_name(std::string_view text);
+
 }  // namespace orr

@@ -485,8 +485,7 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         const bool lit = ds.lightmapped && !args.sky_pass && !model.sky;
         gpu.set_uniform(program, "FxModel", 0.0f);
         gpu.set_uniform(program, "FxAppearance", glm::vec4(0.0f));
-        // No translucency frame is active outside the effect queue's frame: lights stay off.
-        apply_light_uniforms(gpu, program, false, false);
+        apply_light_uniforms(gpu, program, args.dynamic_lights && lit, false);
         gpu.set_uniform(program, "Lit", lit ? 1.0f : 0.0f);
         gpu.set_uniform(program, "ClampUV", st.clamp ? 1.0f : 0.0f);
         gpu.set_uniform(program, "Cutout", static_cast<float>(static_cast<int>(st.alpha_test)));
@@ -641,7 +640,7 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
     for (const auto& [_, item] : order)
         keep_first_draw_error(drawn,
                               draw_model(gpu, world.batches[item.batch],
-                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false}, vis),
+                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false, world.dynamic_lights}, vis),
                               "batch", item.batch);
     if (!translucent) {
         Result<void> portals = draw_portal_surfaces(gpu, world.camera_portals, eye, transforms);
@@ -671,7 +670,7 @@ Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 
     for (const auto& [_, item] : items)
         keep_first_draw_error(drawn,
                               draw_model(gpu, world.batches[item.batch],
-                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false}, vis),
+                                         ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false, world.dynamic_lights}, vis),
                               "batch", item.batch);
     add_counters(world, vis);
     return drawn;

@@ -53,6 +53,7 @@ struct ModelDrawArgs {
     std::optional<EntityTransform> entity;
     Vec3 offset{0.0f};
     bool sky_pass = false;
+    bool dynamic_lights = false;
 };
 Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawArgs& args, PassVisibility& visibility);
 

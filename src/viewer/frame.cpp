@@ -268,35 +268,6 @@ void update_frame_sound(ViewerState& s) {
     audio::update_sound_manager(s.sound, frame);
 }
 
-void draw_scene(ViewerState& s) {
-    platform::Gpu& gpu = s.shell->gpu();
-    gpu.clear({0.0f, 0.0f, 0.0f, 1.0f});
-    if (!s.session_world) return;
-    RenderWorld& world = s.session_world->render;
-    const platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
-    gpu.set_camera(camera);
-    gpu.clear_depth();
-    set_view_volume(gpu.view_projection());
-    const Vec3 eye = camera.position;
-    const Vec3 direction = camera.target - camera.position;
-    const float time = static_cast<float>(s.session_world->environment_clock);
-    const std::span<const EntityTransform> transforms = s.entity_transforms;
-    const Result<void> passes[] = {
-        render_portal_views(gpu, world, camera, time, s.fullbright, transforms),
-        draw_world(gpu, world, eye, time, s.fullbright, false, transforms),
-        draw_translucent_pass(gpu, world, eye, direction, time, s.fullbright, transforms),
-    };
-    // A model that cannot be drawn stays out of the picture; the game goes on.
-    // Reported once per visit, not once per frame.
-    for (const Result<void>& pass : passes) {
-        if (pass || s.session_world->draw_failure_reported) continue;
-        report_line(StdStream::Err, fmt::format("Drawing failed: {:#}\n", pass.error()));
-        s.session_world->draw_failure_reported = true;
-    }
-    gpu.flush();
-    gpu.set_camera(platform::Camera2d{});
-}
-
 Result<FrameOutcome> frame_end(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.play_active()) s.frame_zone_start.reset();

@@ -60,12 +60,17 @@ std::optional<std::string> screenshot_path(std::string_view map, std::uint64_t f
 // once per model id: the game update moves them once movers are built.
 std::vector<EntityTransform> resting_transforms(const RenderWorld& world);
 platform::Camera3d scene_camera(const SpawnPoint& spawn, float yaw, float pitch);
-// The 3D step: portal views, the opaque and the translucent pass of the map.
+// The 3D step: the scene inputs of the frame, then the passes in their order.
 void draw_scene(ViewerState& s);
 
 // The frame's game-update steps in their order; an exit map missing from
 // the map list ends the session.
 Result<void> run_game_update(ViewerState& s);
+
+// The liquid fog at a point of these contents: lava, then slime, then water.
+Vec4 liquid_fog_of(std::uint32_t contents);
+// The liquid fog's colour, else the distance fog's, else the default (32, 38, 51).
+platform::Color frame_clear_colour(const FogState& fog);
 
 Task<Result<FrameOutcome>> run_game_frame(ViewerState& s);
 

@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string_view>
+#include <vector>
+
+#include "lighting/lighting.hpp"
 
 namespace orr {
 
@@ -76,11 +79,42 @@ enum class GameUpdateStep : std::uint8_t {
 
 inline constexpr std::size_t GAME_UPDATE_STEP_COUNT = 25;
 
+// The passes of the scene draw, in their order. Passes of subsystems not
+// built yet keep their place and draw nothing.
+enum class ScenePass : std::uint8_t {
+    PortalViews,
+    Lights,
+    EffectFrame,
+    World,
+    Shadow,
+    Water,
+    ThrownWeapons,
+    Player,
+    Npcs,
+    LevelExtras,
+    Pickups,
+    MapEntityModels,
+    WorldBodies,
+    LevelArt,
+    HeldWeapons,
+    AimMarker,
+    HudMarkers,
+    LightGlows,
+    Translucency,
+    FirstPersonLayer,
+    SavePreview,
+    Overlay2d,
+};
+
 struct ViewerState;
 
 struct ViewerHooks {
     std::function<void(FrameStep)> on_step;
     std::function<void(GameUpdateStep)> on_update_step;
+    // Each scene pass as it runs (after the session's own work of the pass).
+    std::function<void(ScenePass, ViewerState&)> on_scene_pass;
+    // Light candidates of sources the session does not know yet, appended last.
+    std::function<void(std::vector<DynamicLight>&)> light_candidates;
     // After the frame end's own work, before the wait.
     std::function<void(const ViewerState&)> on_frame_end;
 };

@@ -5,6 +5,7 @@
 #include "character/vitals.hpp"
 #include "interaction/world_flags.hpp"
 #include "level/map_entry.hpp"
+#include "environment/map_environment.hpp"
 #include "viewer/map_rules.hpp"
 
 namespace orr {
@@ -29,14 +30,27 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
     if (entry) entrance = *entry;
     TRY(enter_map(interaction, pack, level.map, map_name, entrance));
     interaction::refresh_interaction_flags(interaction, level.collision);
-    RenderWorldServices services;
-    services.map_rules = map_render_rules();
+    const RenderWorldServices services = session_render_services();
     RenderWorld render =
         TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision), services));
     MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
     SessionWorld world{std::move(render), std::move(emitters), std::move(interaction),
-                       saved ? saved->environment_clock : 0.0};
+                       saved ? saved->environment_clock : 0.0, false, nullptr};
+    world.effects = std::make_unique<EffectFrame>(gpu);
     return world;
+}
+
+RenderWorldServices session_render_services() {
+    RenderWorldServices services;
+    services.map_rules = map_render_rules();
+    services.load_map_environment = [](AssetPack& pack, std::string_view map_name, const BspMap& map,
+                                       const MaterialTable& materials) -> Result<MapEnvironment> {
+        const std::vector<FogBrush> brushes = map_fog_brushes(map);
+        FogState fog = TRY(load_map_environment(pack, map_name, brushes, materials));
+        const float distance = fog.distance_fog.w;
+        return MapEnvironment{std::move(fog), distance};
+    };
+    return services;
 }
 
 Stats visit_start_stats(const LaunchOptions& options, std::string_view map, const std::optional<std::string>& entry) {

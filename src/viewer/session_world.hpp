@@ -2,6 +2,7 @@
 // emitters and the options of a staged preview applied.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 #include "particles/particles.hpp"
 #include "platform/gpu.hpp"
 #include "render/render_world.hpp"
+#include "render_fx/translucency.hpp"
 
 namespace orr {
 
@@ -40,7 +42,12 @@ struct SessionWorld {
     double environment_clock = 0.0;
     // A failed draw has been reported on stderr (once per visit).
     bool draw_failure_reported = false;
+    // The effect frame of the scene draw with its effect materials.
+    std::unique_ptr<EffectFrame> effects;
 };
+
+// The renderer's map-load hooks of this subsystem: the map's fog.
+RenderWorldServices session_render_services();
 
 // Parses the map at the launch difficulty and builds its collision world.
 Result<LoadedLevel> load_level(AssetPack& pack, std::string_view map_name, Difficulty difficulty);

@@ -5,7 +5,6 @@
 #include "fixturepack/image.hpp"
 #include "materials/test_pack.hpp"
 #include "platform/headless.hpp"
-#include "render_fx/render_fx.hpp"
 
 namespace orr {
 namespace {

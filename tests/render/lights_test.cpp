@@ -7,8 +7,8 @@
 namespace orr {
 namespace {
 
-DynamicLight light(float x, float radius, bool restricted = false) {
-    return DynamicLight{Vec3(x, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 0.25f), radius, restricted};
+DynamicLight light(float x, float radius, bool models_only = false) {
+    return DynamicLight{Vec3(x, 0.0f, 0.0f), Vec3(1.0f, 0.5f, 0.25f), radius, models_only};
 }
 
 float open_trace(Vec3, Vec3) { return 1.0f; }
@@ -59,11 +59,11 @@ TEST(Lights, OnlyThirtyTwoAreTracedAndEightKept) {
 TEST(Lights, UniformSlots) {
     const std::vector<DynamicLight> lights = {light(1, 5), light(2, 6, true)};
     struct Case {
-        bool enabled, restricted_allowed;
+        bool enabled, model_material;
         bool first_on, second_on;
     };
     for (const Case c : {Case{true, true, true, true}, Case{true, false, true, false}, Case{false, true, false, false}}) {
-        auto writes = light_uniform_values(lights, c.enabled, c.restricted_allowed);
+        auto writes = light_uniform_values(lights, c.enabled, c.model_material);
         ASSERT_EQ(writes.size(), 16u);
         EXPECT_EQ(writes[0].first, "FxLight0");
         EXPECT_EQ(writes[15].first, "FxColor7");
@@ -80,12 +80,19 @@ TEST(Lights, UniformSlots) {
     EXPECT_EQ(std::get<glm::vec4>(writes[1].second), glm::vec4(1, 0.5f, 0.25f, 1));
 }
 
-TEST(Lights, PublishingKeepsEight) {
-    std::vector<DynamicLight> many(12, light(1, 1));
-    publish_lights(many);
-    EXPECT_EQ(published_lights().size(), 8u);
-    publish_lights({});
-    EXPECT_TRUE(published_lights().empty());
+TEST(Lights, FrameLightsFromArrayKeepAtMostEight) {
+    std::array<DynamicLight, MAX_FRAME_LIGHTS> staged;
+    for (std::size_t i = 0; i < staged.size(); ++i) staged[i] = light(static_cast<float>(i), 1);
+    set_frame_lights_from_array(staged, 12);
+    ASSERT_EQ(frame_lights().size(), 8u);
+    EXPECT_EQ(frame_lights()[7], staged[7]);
+    set_frame_lights_from_array(staged, 3);
+    EXPECT_EQ(frame_lights().size(), 3u);
+    set_frame_lights_from_array(staged, 0);
+    EXPECT_TRUE(frame_lights().empty());
+    // The selection's list goes in unchanged.
+    set_frame_lights({light(1, 1), light(2, 2)});
+    EXPECT_EQ(frame_lights().size(), 2u);
 }
 
 TEST(FogUniforms, FirstTwoVolumesOnly) {

@@ -20,9 +20,9 @@ inline constexpr double HELP_SHOWN_SECONDS = 8.0;
 // The least camera that shows the visit's map until the frame view is built:
 // the eye at the spawn point (already raised to eye height), turned by the
 // mouse look.
-inline constexpr float SCENE_FIELD_OF_VIEW = 1.0471976f;
-inline constexpr float SCENE_NEAR_PLANE = 1.0f;
-inline constexpr float SCENE_FAR_PLANE = 16384.0f;
+inline constexpr float SCENE_FIELD_OF_VIEW = 1.3089969f;
+inline constexpr float SCENE_NEAR_PLANE = 2.0f;
+inline constexpr float SCENE_FAR_PLANE = 30000.0f;
 
 enum class FrameOutcome { Continue, EndSession };
 

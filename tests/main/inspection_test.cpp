@@ -100,7 +100,7 @@ TEST(Validate, ReadsEveryMapImageAndMaterial) {
          "OK named               168 vertices    42 surfaces    4 entities | 6 solid brushes, 0 patch facets\n"
          "OK nostart              24 vertices     6 surfaces    1 entities | 1 solid brushes, 0 patch facets\n"
          "OK plain               144 vertices    36 surfaces    2 entities | 6 solid brushes, 0 patch facets\n"
-         "PASS: 4 maps, 336 vertices, 84 surfaces, 2 FTX images, 4 materials.\n",
+         "PASS: 4 maps, 336 vertices, 84 surfaces, 2 FTX images, 7 materials.\n",
          ""},
         {"fault-bsp-version",
          "OK a                   144 vertices    36 surfaces    2 entities | 6 solid brushes, 0 patch facets\n",

@@ -59,7 +59,14 @@ TEST(OrrimondCapture, DemoRoomIsOnScreen) {
     const Rgb floor_a{170, 160, 140}, floor_b{110, 100, 90};
     const Rgb wall_a{120, 130, 150}, wall_b{90, 100, 120};
     const Rgb crate{150, 100, 50};
+    // The sky area's walls through the ceiling's opening (drawn from the sky origin).
+    const Rgb sky{70, 130, 230};
+    // The right wall seen through most of the fog brush: the wall's checker
+    // pulled toward the fog colour (140, 153, 178).
+    const Rgb misty_a{120, 135, 160}, misty_b{140, 153, 178};
     const Probe probes[] = {
+        {{0.0f, 195.0f, 272.0f}, sky, sky, "sky through the ceiling"},
+        {{256.0f, 200.0f, 61.0f}, misty_a, misty_b, "right wall through the fog"},
         {{-128.0f, 96.0f, 40.0f}, crate, crate, "crate front"},
         {{72.0f, 200.0f, 52.0f}, crate, crate, "door panel front"},
         {{0.0f, -60.0f, 8.0f}, floor_a, floor_b, "floor"},

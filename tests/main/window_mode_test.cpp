@@ -152,7 +152,7 @@ protected:
 // room, printed when the visit is entered.
 constexpr std::string_view LOADED_LINE =
     "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
-    "Loaded demo: 156 triangles, 6 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
+    "Loaded demo: 276 triangles, 13 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
 
 constexpr std::string_view END_LINES =
     "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"

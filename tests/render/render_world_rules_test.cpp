@@ -67,8 +67,13 @@ TEST_F(RenderWorldRules, OnlyTheLoadedMapsRulesApply) {
         ASSERT_TRUE(world) << world.error().full();
         EXPECT_EQ(world->sky_rotation, c.applied ? TURNED : QUAT_IDENTITY) << c.what;
         EXPECT_EQ(world->sky_backdrop.has_value(), c.applied) << c.what;
-        const bool sky_floor = std::any_of(world->batches.begin(), world->batches.end(),
-                                           [](const WorldBatch& b) { return b.sky && b.portal_sky; });
+        // The floor's batches become portal sky; the demo's own sky window, up
+        // at the ceiling, is portal sky without any rule.
+        const bool sky_floor = std::any_of(world->batches.begin(), world->batches.end(), [](const WorldBatch& b) {
+            return b.sky && b.portal_sky && std::all_of(b.vertices.begin(), b.vertices.end(), [](const platform::Vertex& v) {
+                       return v.position.z <= 40.0f;
+                   });
+        });
         EXPECT_EQ(sky_floor, c.applied) << c.what;
     }
 }

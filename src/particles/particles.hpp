@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
 #include "core/error.hpp"
 #include "core/math.hpp"
+#include "environment/fog_state.hpp"
 
 namespace orr {
 
@@ -40,6 +42,16 @@ struct Particle {
 struct ParticleSystem {
     std::vector<Particle> particles;
 };
+
+// The transform at which a newly seen particle of an emitter is born (its
+// birth time given), and whether a would-be particle may be emitted.
+using EmitterPlacement = std::function<Transform(const Emitter& emitter, float birth_time)>;
+using EmitterGate = std::function<bool(const Emitter& emitter, float birth_time)>;
+
+// Rebuilds the system's live particles for the clock value and draws them.
+// The update joins with the particles' own issue; owners already call it.
+void update_model_emitters(ParticleSystem& system, float time, float scale, const EmitterPlacement& placement,
+                           const EmitterGate& gate, Vec3 camera, const FogState& fog);
 
 // The map's emitters from its entities; no emitter kinds are known yet, so
 // every map gives none.

@@ -310,6 +310,8 @@ Result<void> run_game_update(ViewerState& s) {
     if (s.play_active()) {
         s.progress_to_keep = true;
         tick_stats(s.stats, s.frame_time);
+        // The world's interaction step moves the sky's fog fade on.
+        if (s.session_world) advance_sky_fade(s.session_world->sky, s.world_time);
     }
     for (U step : {U::ScenesAgainstWeapons, U::HubActors, U::WorldCreatures, U::LevelEffectsAndPool, U::Npcs,
                    U::TalkGesture, U::SpeechAmplitude, U::DialogueFacing, U::VillageCinemaActors, U::NpcOutcome,

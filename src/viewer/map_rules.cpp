@@ -4,7 +4,14 @@
 
 #include "fortress/fortress_objects.hpp"
 #include "fortress/spawn_rules.hpp"
+#include "levels/garden2/sky_rules.hpp"
+#include "levels/garden4/sky_rules.hpp"
 #include "levels/grounds1/render_rules.hpp"
+#include "levels/grounds1/sky_rules.hpp"
+#include "levels/hatter1/sky_rules.hpp"
+#include "levels/hatter2/sky_rules.hpp"
+#include "levels/hedge1/sky_rules.hpp"
+#include "levels/hedge3/sky_rules.hpp"
 #include "levels/grounds2/spawn_rules.hpp"
 #include "levels/hatter1/render_rules.hpp"
 #include "levels/hedge1/render_rules.hpp"
@@ -42,6 +49,18 @@ std::span<const MapRenderRules> map_render_rules() {
 std::span<const SpawnRule> map_spawn_rules() {
     static const std::vector<SpawnRule> RULES = joined<SpawnRule>(
         {hedge3_spawn_rules(), grounds2_spawn_rules(), fortress_spawn_rules(), village_spawn_rules()});
+    return RULES;
+}
+
+std::span<const SkySequenceRule> map_sky_sequence_rules() {
+    static const std::vector<SkySequenceRule> RULES = joined<SkySequenceRule>(
+        {hedge1_sky_rules(), hedge3_sky_rules(), garden2_sky_rules(), garden4_sky_rules(), grounds1_sky_rules()});
+    return RULES;
+}
+
+std::span<const SkyPieceRule> map_sky_piece_rules() {
+    static const std::vector<SkyPieceRule> RULES =
+        joined<SkyPieceRule>({hatter1_sky_piece_rules(), hatter2_sky_piece_rules()});
     return RULES;
 }
 

@@ -7,11 +7,15 @@
 
 #include "level/spawn_points.hpp"
 #include "render/map_rules.hpp"
+#include "sky_sequence/sky_pieces.hpp"
+#include "sky_sequence/sky_sequence.hpp"
 
 namespace orr {
 
 std::span<const MapRenderRules> map_render_rules();
 // In the order they are tried when no start spot is asked for.
 std::span<const SpawnRule> map_spawn_rules();
+std::span<const SkySequenceRule> map_sky_sequence_rules();
+std::span<const SkyPieceRule> map_sky_piece_rules();
 
 }  // namespace orr

@@ -68,6 +68,9 @@ void draw_scene(ViewerState& s) {
     const Vec3 eye = camera.position;
     const Vec3 view_direction = effect_view_direction(camera.target - camera.position);
     world.environment.fog.liquid_fog = liquid_fog_of(point_contents(world.collision, eye));
+    const SkyFrameState sky = apply_sky_state(session.sky);
+    if (sky.distance_fog) world.environment.fog.distance_fog = *sky.distance_fog;
+    if (sky.sky_camera) world.sky_origin = sky.sky_camera;
     const FogState& fog = world.environment.fog;
     gpu.clear(frame_clear_colour(fog));
     const std::vector<DynamicLight> candidates = gather_light_candidates(s);

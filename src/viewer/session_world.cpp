@@ -35,8 +35,9 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
         TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision), services));
     MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
     SessionWorld world{std::move(render), std::move(emitters), std::move(interaction),
-                       saved ? saved->environment_clock : 0.0, false, nullptr};
+                       saved ? saved->environment_clock : 0.0, false, nullptr, SkySequences{}};
     world.effects = std::make_unique<EffectFrame>(gpu);
+    world.sky = TRY(load_sky_sequences(pack, world.render.map.entities, map_name, map_sky_sequence_rules()));
     return world;
 }
 
@@ -49,6 +50,11 @@ RenderWorldServices session_render_services() {
         FogState fog = TRY(load_map_environment(pack, map_name, brushes, materials));
         const float distance = fog.distance_fog.w;
         return MapEnvironment{std::move(fog), distance};
+    };
+    services.load_sky_pieces = [](AssetPack& pack, const BspMap& map, std::string_view map_name) -> Result<SkyPieceTable> {
+        const SkyPieces pieces =
+            TRY(load_sky_pieces(pack, map.entities, map_name, map_has_sky_pieces(map_sky_piece_rules(), map_name)));
+        return sky_piece_motions(pieces);
     };
     return services;
 }

@@ -18,6 +18,7 @@
 #include "platform/gpu.hpp"
 #include "render/render_world.hpp"
 #include "render_fx/translucency.hpp"
+#include "sky_sequence/sky_sequence.hpp"
 
 namespace orr {
 
@@ -44,9 +45,11 @@ struct SessionWorld {
     bool draw_failure_reported = false;
     // The effect frame of the scene draw with its effect materials.
     std::unique_ptr<EffectFrame> effects;
+    // The map's sky and fog sequences (the world keeps them once it is built).
+    SkySequences sky;
 };
 
-// The renderer's map-load hooks of this subsystem: the map's fog.
+// The renderer's map-load hooks: the map's fog and its sky pieces.
 RenderWorldServices session_render_services();
 
 // Parses the map at the launch difficulty and builds its collision world.

@@ -141,6 +141,9 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
         }
     } else if (kind == "camera-path") {
         out.push_back({"two.cam", TRY(read_source(root, "cams/two_nodes.cam"))});
+    } else if (kind == "level-script") {
+        out.push_back({"demo.scr", TRY(read_source(root, "maps/demo.scr"))});
+        out.push_back({"sky.scr", TRY(read_source(root, "maps/sky_sequences.scr"))});
     } else if (kind == "tga" || kind == "jpeg" || kind == "png" || kind == "ftx") {
         out = TRY(texture_seeds(kind));
     } else {

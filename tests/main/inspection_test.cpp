@@ -49,7 +49,7 @@ struct InspectCase {
 TEST(Inspect, PrintsTheEightLines) {
     const InspectCase cases[] = {
         {"demo", "demo",
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 312\nSurfaces: 78 (world: 60)\nEntities: 15\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 552\nSurfaces: 138 (world: 120)\nEntities: 16\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n",
          ""},
         // Start "a" wins over the earlier "b"; the door's surfaces are not the world's.
@@ -91,9 +91,9 @@ struct ValidateCase {
 TEST(Validate, ReadsEveryMapImageAndMaterial) {
     const ValidateCase cases[] = {
         {"demo",
-         "OK demo                312 vertices    78 surfaces   15 entities | 11 solid brushes, 0 patch facets\n"
+         "OK demo                552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
-         "PASS: 2 maps, 480 vertices, 120 surfaces, 0 FTX images, 4 materials.\n",
+         "PASS: 2 maps, 720 vertices, 180 surfaces, 0 FTX images, 7 materials.\n",
          ""},
         {"inspect",
          "OK bare                  0 vertices     0 surfaces    1 entities | 1 solid brushes, 0 patch facets\n"

@@ -103,12 +103,12 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
     const std::string demo = ORR_DEMO_DATA;
     const std::vector<ReportCase> cases = {
         {{"--data", demo, "--map", "demo", "--inspect"},
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 312\nSurfaces: 78 (world: 60)\nEntities: 15\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 552\nSurfaces: 138 (world: 120)\nEntities: 16\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
         {{"--data", demo, "--validate-all"},
-         "OK demo                312 vertices    78 surfaces   15 entities | 11 solid brushes, 0 patch facets\n"
+         "OK demo                552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
-         "PASS: 2 maps, 480 vertices, 120 surfaces, 0 FTX images, 4 materials.\n"},
+         "PASS: 2 maps, 720 vertices, 180 surfaces, 0 FTX images, 7 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

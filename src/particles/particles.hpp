@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "bsp/bsp_map.hpp"
@@ -33,6 +35,35 @@ struct EmitterModel {
 struct MapEmitters {
     std::vector<Emitter> emitters;
     std::vector<EmitterModel> models;
+};
+
+// A range drawn from as min + r x (max - min).
+struct ValueRange {
+    float min = 0.0f;
+    float max = 0.0f;
+};
+
+struct RangeVec3 {
+    ValueRange x;
+    ValueRange y;
+    ValueRange z;
+};
+
+// The fields of an emitter's definition that sampled bursts read.
+struct EmitterDefinition {
+    ValueRange size;
+    // Size change per second.
+    float size_growth = 0.0f;
+    ValueRange lifetime;
+    RangeVec3 offset1;
+    RangeVec3 offset2;
+    RangeVec3 velocity;
+    // Added to the velocity's x.
+    float forward_speed = 0.0f;
+    RangeVec3 acceleration;
+    float opacity = 1.0f;
+    bool fade_out = false;
+    std::optional<std::string> extra_name;
 };
 
 struct Particle {

@@ -121,7 +121,7 @@ TEST(EncounterDraw, OnlyVisibleActiveMembersAreDrawn) {
 TEST(EncounterDraw, AttachedModelsPointTheirZ) {
     EXPECT_EQ(attachment_rotation(Vec3(0.0f, 0.0f, 2.0f)), QUAT_IDENTITY);
     EXPECT_EQ(attachment_rotation(Vec3(0.0f, 0.0f, -1.0f)), quat_xyzw(1.0f, 0.0f, 0.0f, 0.0f));
-    for (const Vec3 d : {Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, -3.0f, 1.0f), Vec3(1.0f, 1.0f, -1.0f)}) {
+    for (const Vec3& d : {Vec3(1.0f, 0.0f, 0.0f), Vec3(0.0f, -3.0f, 1.0f), Vec3(1.0f, 1.0f, -1.0f)}) {
         const Vec3 z = rotate_vector(attachment_rotation(d), Vec3(0.0f, 0.0f, 1.0f));
         const Vec3 want = d / std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         EXPECT_NEAR(z.x, want.x, 1e-5f);

@@ -37,7 +37,11 @@ TEST(CinematicCatalogue, LevelModulesComeFirstInRegistryOrder) {
     static constexpr DialogueSource first[]{{"hatter1", "tea", "../hatter1", "tea", 2, DialogueSourceKind::Plain, {}, {}}};
     static constexpr DialogueSource second[]{
         {"fortress1", "gate", "../fortress1", "gate", 1, DialogueSourceKind::Plain, {}, {}}};
-    const std::vector<LevelModule> modules{{std::nullopt, "hatter1", {}, first}, {std::nullopt, "fortress1", {}, second}};
+    std::vector<LevelModule> modules(2);
+    modules[0].map = "hatter1";
+    modules[0].cinematic_scripts = first;
+    modules[1].map = "fortress1";
+    modules[1].cinematic_scripts = second;
     const auto fortress = cinematic_scripts_for_map("fortress1", HUB_DIALOGUE_SOURCES, modules);
     ASSERT_EQ(fortress.size(), 5u);
     EXPECT_EQ(fortress[0], &second[0]);

@@ -51,8 +51,15 @@ struct FontGlyphs {
     std::vector<GlyphRect> locations;
 };
 
+constexpr std::array<std::int32_t, FONT_CODES> no_font_glyphs() {
+    std::array<std::int32_t, FONT_CODES> codes{};
+    codes.fill(-1);
+    return codes;
+}
+
+// A default font has no glyph: it measures 0 and draws nothing.
 struct BitmapFont {
-    std::array<std::int32_t, FONT_CODES> indirections{};
+    std::array<std::int32_t, FONT_CODES> indirections = no_font_glyphs();
     std::vector<GlyphRect> locations;
     std::vector<GlyphInk> ink;  // one per location
     platform::Texture texture;

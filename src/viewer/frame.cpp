@@ -133,7 +133,7 @@ Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
     s.help_until = 0.0;
     clear_body_step_state(s);
     co_await next_frame();
-    Task<MenuAction> menu = run_menu(s.menus, s.preferences, s.input, shell, s.ui);
+    Task<MenuAction> menu = run_menu(s.menus, s.preferences, s.input, shell, *s.ui);
     const MenuAction action = co_await menu;
     if (action.kind == MenuActionKind::Quit) co_return MenuOutcome::Quit;
     if (action.kind == MenuActionKind::Resume) s.paused = false;
@@ -215,9 +215,9 @@ void draw_overlay(ViewerState& s) {
     gpu.set_camera(platform::Camera2d{});
     const glm::vec2 screen = screen_of(shell);
     if (!s.paused && !s.inventory_open && !s.console.open && s.stats.alive()) {
-        draw_notice(gpu, screen, s.hud.notice, s.ui);
+        draw_notice(gpu, screen, s.hud.notice, *s.ui);
     }
-    if (s.paused) draw_pause_header(gpu, screen, s.ui, RESUME_SUBTITLE);
+    if (s.paused) draw_pause_header(gpu, screen, *s.ui, RESUME_SUBTITLE);
 }
 
 void close_frame_zone(ViewerState& s) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -79,7 +80,9 @@ struct ViewerState {
     AssetPack pack;
     platform::Shell* shell;
     ViewerHooks hooks;
-    UiAssets ui;
+    // Before the bundle: the thread's cache goes after it, while the GPU lives.
+    UiAssetsCacheScope ui_cache;
+    std::shared_ptr<const UiAssets> ui;
     MenuSet menus;
     Preferences preferences;
     InputState input;

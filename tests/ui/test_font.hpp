@@ -4,10 +4,12 @@
 
 #include <array>
 #include <optional>
+#include <string_view>
 #include <string>
 #include <vector>
 
 #include "fixturepack/image.hpp"
+#include "materials/test_pack.hpp"
 
 namespace orr::test {
 
@@ -74,6 +76,24 @@ inline fixturepack::Bytes font_atlas() {
     image.rgba[(15 * ATLAS_WIDTH + 0) * 4 + 3] = 127;
     auto tga = fixturepack::write_tga(image);
     return tga ? *tga : fixturepack::Bytes{};
+}
+
+// A pack's entries for the whole interface bundle: the test font under each
+// font name and a 64 x 64 frame for each texture.
+inline std::vector<PackEntry> ui_bundle_entries(std::string_view leave_out = "") {
+    std::vector<PackEntry> entries;
+    for (const char* font : {"asrafel", "verdana-12", "courier-14"}) {
+        entries.push_back({std::string("fonts/") + font + ".rudodifont", bytes_of(font_text())});
+        entries.push_back({std::string("gfx/2d/fonts/") + font + ".tga", font_atlas()});
+    }
+    auto frame = fixturepack::frame_image(64, 64, {200, 150, 90, 255}, {20, 20, 30, 220}, 16);
+    for (const char* path : {"ui/dialog/leftframe.tga", "ui/dialog/rightframe.tga", "gfx/2d/talkmenu.tga",
+                             "ui/buttons/plaque.tga", "ui/buttons/plaque_hover.tga", "gfx/2d/backtile.tga",
+                             "ui/pausewatch/pausewatch.tga", "gfx/2d/mouse_arrow.tga", "ui/control/hslider_next.tga"}) {
+        if (path == leave_out) continue;
+        entries.push_back({path, *fixturepack::write_tga(*frame)});
+    }
+    return entries;
 }
 
 }  // namespace orr::test

@@ -49,6 +49,19 @@ Result<Image> checker_image(std::uint32_t width, std::uint32_t height, Rgba a, R
     return im;
 }
 
+Result<Image> frame_image(std::uint32_t width, std::uint32_t height, Rgba rim, Rgba fill, std::uint32_t border) {
+    TRY(check_size(width, height));
+    Image im{width, height, {}};
+    im.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const bool edge = x < border || y < border || x + border >= width || y + border >= height;
+            const Rgba& c = edge ? rim : fill;
+            im.rgba.insert(im.rgba.end(), c.begin(), c.end());
+        }
+    return im;
+}
+
 Result<Bytes> write_tga(const Image& im) {
     TRY(check_image(im));
     ByteWriter w;

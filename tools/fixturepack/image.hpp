@@ -21,6 +21,8 @@ inline constexpr std::uint32_t MAX_IMAGE_SIDE = 4096;
 
 Result<Image> solid_image(std::uint32_t width, std::uint32_t height, Rgba colour);
 Result<Image> checker_image(std::uint32_t width, std::uint32_t height, Rgba a, Rgba b, std::uint32_t cell);
+// A panel: `fill` inside a `border`-pixel rim of colour `rim`.
+Result<Image> frame_image(std::uint32_t width, std::uint32_t height, Rgba rim, Rgba fill, std::uint32_t border);
 
 // Uncompressed true-colour TGA, 32 bits, top-left origin.
 Result<Bytes> write_tga(const Image& image);

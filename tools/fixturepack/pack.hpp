@@ -5,6 +5,7 @@
 //   file ENTRY SOURCE                         a text source copied as it is
 //   texture ENTRY solid W H R,G,B[,A]         format by the entry's extension
 //   texture ENTRY checker W H R,G,B[,A] R,G,B[,A] CELL
+//   texture ENTRY frame W H RIM FILL BORDER   a panel: FILL inside a BORDER-pixel RIM
 //   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM WAV, MS x RATE whole frames;
 //   sound ENTRY noise SEED MS RATE CHANNELS   an ENTRY ending in ".mp3" gets an MP3 of it
 //   folder NAME                               a folder entry "NAME/"

@@ -9,7 +9,26 @@
 #include <string>
 #include <vector>
 
+#include <span>
+#include <string_view>
+
+#include <glm/vec2.hpp>
+
+#include "level/dialogue_source.hpp"
+#include "level/level_registry.hpp"
 #include "story/dialogue_line.hpp"
+#include "story/sources.hpp"
+
+namespace orr {
+struct AssetPack;
+struct UiAssets;
+namespace platform {
+class Gpu;
+}
+namespace audio {
+struct SoundManager;
+}
+}  // namespace orr
 
 namespace orr::story {
 
@@ -42,5 +61,46 @@ struct StoryRuntime {
     std::set<std::string, std::less<>> seen;
     std::uint64_t completed = 0;
 };
+
+inline constexpr std::size_t MAX_QUEUED_DIALOGUES = 8;
+// The Cheshire cat's hint: never counted, never finished.
+inline constexpr std::string_view CHESHIRE_HINT = "cheshire_hint";
+inline constexpr float DEFAULT_LINE_PAUSE = 0.35f;
+// A frame never moves a line on by more than this.
+inline constexpr float MAX_DIALOGUE_STEP = 0.25f;
+
+// Seconds after a line's voice before the next line.
+float line_pause(std::string_view conversation, std::size_t line);
+bool is_replayable_dialogue(std::string_view map, std::string_view name);
+
+bool queue_dialogue(StoryRuntime& story, std::string_view name, bool repeat);
+// Refused for a conversation that a gated source of the map releases.
+bool request_dialogue(StoryRuntime& story, std::string_view name,
+                      std::span<const DialogueSource> hub = HUB_DIALOGUE_SOURCES,
+                      std::span<const LevelModule> modules = LEVEL_MODULES);
+bool queue_gated_dialogue(StoryRuntime& story, std::string_view name, std::string_view gate, bool open,
+                          std::span<const DialogueSource> hub = HUB_DIALOGUE_SOURCES,
+                          std::span<const LevelModule> modules = LEVEL_MODULES);
+bool replay_seen_dialogue(StoryRuntime& story, std::string_view name);
+bool start_dialogue(StoryRuntime& story, std::string_view name, std::uint32_t line, float elapsed);
+bool end_dialogue(StoryRuntime& story, std::string_view name);
+void interrupt_dialogue(StoryRuntime& story, audio::SoundManager& sound);
+bool is_dialogue_pending(const StoryRuntime& story, std::string_view name);
+bool has_seen_dialogue(const StoryRuntime& story, std::string_view name);
+void collect_seen_names(const StoryRuntime& story, std::span<const std::string_view> candidates,
+                        std::set<std::string, std::less<>>& into);
+// No conversation current and none queued.
+bool story_is_idle(const StoryRuntime& story);
+
+// The frame's step; true when a line begins in this call.
+bool advance_dialogue(StoryRuntime& story, float dt, bool skip);
+// The step plus the voice: a new line's voice starts `elapsed` seconds in; the
+// voice stops when the last conversation ends.
+void update_dialogue(StoryRuntime& story, float dt, bool skip, AssetPack& pack, audio::SoundManager& sound);
+
+float current_mouth_value(const StoryRuntime& story, std::span<const std::string_view> speakers);
+// The current line in the dialogue box, labelled with its voice's character.
+void draw_subtitle(const StoryRuntime& story, platform::Gpu& gpu, glm::vec2 screen, std::string_view key_label,
+                   const UiAssets& bundle);
 
 }  // namespace orr::story

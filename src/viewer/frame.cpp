@@ -21,6 +21,7 @@
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
+#include "viewer/story_frame.hpp"
 
 namespace orr {
 
@@ -217,6 +218,9 @@ void draw_overlay(ViewerState& s) {
     if (!s.paused && !s.inventory_open && !s.console.open && s.stats.alive()) {
         draw_notice(gpu, screen, s.hud.notice, *s.ui);
     }
+    if (!s.level_picker_open && !s.inventory_open && !s.console.open && s.stats.alive() && s.preferences.subtitles) {
+        draw_dialogue_subtitle(s, gpu, screen);
+    }
     if (s.paused) draw_pause_header(gpu, screen, *s.ui, RESUME_SUBTITLE);
 }
 
@@ -380,6 +384,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);
     s.trace(FrameStep::Story);
+    run_story_block(s);
     s.trace(FrameStep::SecondSchool);
     s.trace(FrameStep::GameUpdate);
     if (Result<void> updated = run_game_update(s); !updated) co_return updated.error();

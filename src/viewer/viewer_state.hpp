@@ -25,6 +25,7 @@
 #include "records/game_json.hpp"
 #include "render/entity_transform.hpp"
 #include "save/save_file.hpp"
+#include "story/story_runtime.hpp"
 #include "ui/ui_assets.hpp"
 #include "traversal/player_body.hpp"
 #include "viewer/session_world.hpp"
@@ -95,6 +96,9 @@ struct ViewerState {
     std::vector<ChapterEntry> chapter_entries;
     std::size_t current_map_index = 0;
     std::optional<SessionWorld> session_world;
+    story::StoryRuntime story;
+    // Interact was pressed while the story ran: the started line ends.
+    bool skip_request = false;
     // The placements of the map's separately drawn models this frame.
     std::vector<EntityTransform> entity_transforms;
     Console console;

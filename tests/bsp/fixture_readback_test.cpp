@@ -25,7 +25,7 @@ TEST(FixtureReadback, DemoPackMapsParse) {
     Result<AssetPack> pack = open_folder(ORR_DEMO_DATA);
     ASSERT_TRUE(pack) << pack.error().full();
     std::vector<std::string> maps = list_map_names(*pack);
-    ASSERT_EQ(maps, (std::vector<std::string>{"demo", "demo2"}));
+    ASSERT_EQ(maps, (std::vector<std::string>{"demo", "demo2", "gvillage"}));
     for (const std::string& name : maps) {
         Result<std::vector<std::uint8_t>> bytes = read_asset_bytes(*pack, "maps/" + name + ".bsp");
         ASSERT_TRUE(bytes) << bytes.error().full();

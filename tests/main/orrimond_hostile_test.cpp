@@ -99,7 +99,7 @@ TEST_F(OrrimondHostile, OutputThatCannotBeWrittenEndsWithStatusOne) {
          1, NOT_WRITTEN},
         // A later file must not take the closed stream's place: the listing
         // opens the archive after the stream was found closed.
-        {"list with standard error closed", {}, list, Stream::Captured, Stream::Closed, 0, "", "demo\ndemo2\n"},
+        {"list with standard error closed", {}, list, Stream::Captured, Stream::Closed, 0, "", "demo\ndemo2\ngvillage\n"},
     });
 }
 
@@ -120,13 +120,13 @@ TEST_F(OrrimondHostile, TheDataPathFileIsReadBoundedAndNamed) {
          test::Stream::Captured, test::Stream::Captured, 1, NO_DATA_FOLDER + "not UTF-8 text\n"},
         {"a broken data-path file is ignored when --data names the folder",
          [](const fs::path& cwd) { fifo(cwd / "private" / "data-path.txt"); }, {"--data", DEMO, "--list"},
-         test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\n"},
+         test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\ngvillage\n"},
         {"a data-path file names the folder",
          [](const fs::path& cwd) {
              copy_demo(cwd, "named");
              write_data_path(cwd, " named\n");
          },
-         list, test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\n"},
+         list, test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\ngvillage\n"},
         {"errors say the folder came from the data-path file",
          [](const fs::path& cwd) { write_data_path(cwd, "nowhere\n"); }, list, test::Stream::Captured,
          test::Stream::Captured, 1,
@@ -162,7 +162,7 @@ TEST_F(OrrimondHostile, ArchivesThatAreNotFilesAreNamedOrSkipped) {
              copy_demo(cwd, "data");
              fs::create_directories(cwd / "data" / "x.pk3");
          },
-         list, test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\n"},
+         list, test::Stream::Captured, test::Stream::Captured, 0, "", "demo\ndemo2\ngvillage\n"},
     });
 }
 

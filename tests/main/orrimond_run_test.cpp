@@ -90,7 +90,7 @@ TEST_F(OrrimondRun, FailureLinesAndStatuses) {
 TEST_F(OrrimondRun, ListPrintsThePackMaps) {
     test::ProgramRun r = run({"--data", ORR_DEMO_DATA, "--list", "--map", "nowhere"});
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, "demo\ndemo2\n");
+    EXPECT_EQ(r.out, "demo\ndemo2\ngvillage\n");
     EXPECT_EQ(r.err, "");
 }
 
@@ -108,7 +108,8 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
         {{"--data", demo, "--validate-all"},
          "OK demo                552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
-         "PASS: 2 maps, 720 vertices, 180 surfaces, 0 FTX images, 7 materials.\n"},
+         "OK gvillage            552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
+         "PASS: 3 maps, 1272 vertices, 318 surfaces, 0 FTX images, 7 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

@@ -154,6 +154,9 @@ constexpr std::string_view LOADED_LINE =
     "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
     "Loaded demo: 276 triangles, 13 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
 
+// The demo room has no story.
+constexpr std::string_view STORY_LINE = "Story demo: 0 conversations, 0 voiced lines\n";
+
 constexpr std::string_view END_LINES =
     "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"
     "Weapon actions: 0 emitted, 0 impacts\nViewer closed cleanly. Data folder: ";
@@ -162,7 +165,7 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
                          "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
 }
 

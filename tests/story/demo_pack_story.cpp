@@ -24,7 +24,7 @@ TEST(DemoPackStory, EveryVillageSourceGivesItsLines) {
     const Dialogue& entry = story.conversations.at("entry");
     ASSERT_EQ(entry.lines.size(), 6u);
     EXPECT_EQ(entry.lines[0].voice, "sound/character/zurod/gv_arrive.wav");
-    EXPECT_EQ(entry.lines[0].duration, 1.5f);
+    EXPECT_EQ(entry.lines[0].duration, 1.0f);
     EXPECT_EQ(entry.lines[1].speaker, "elder");
     EXPECT_EQ(entry.lines[1].headwatch, (HeadWatchMap{{"elder", "zurod"}, {"zurod", "elder"}}));
     // The validated (plain) source closes the second torch keeper's conversation.

@@ -19,6 +19,7 @@
 #include "viewer/notices.hpp"
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
+#include "viewer/story_frame.hpp"
 
 namespace orr {
 
@@ -121,6 +122,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     if (s.entrance && !has_player_start(s.session_world->render.map, *s.entrance)) {
         co_return Error(fmt::format("Unknown entrance '{}' in map '{}'", *s.entrance, o.map));
     }
+    enter_map_story(s, o.map);
     s.entity_transforms = resting_transforms(s.session_world->render);
     s.console = create_console();
     s.stats = visit_start_stats(o, o.map, s.entrance);

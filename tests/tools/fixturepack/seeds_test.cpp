@@ -32,6 +32,7 @@ TEST(Seeds, EveryKindGivesFilesOfItsFormat) {
         {"ftx", "", nullptr},
         {"sound", "", nullptr},  // WAV and MP3
         {"audio-text", "", nullptr},
+        {"font", "// small", nullptr},
     };
     const auto out = test::scratch("seeds");
     for (const Case& c : cases) {

@@ -1,0 +1,42 @@
+#include "viewer/story_frame.hpp"
+
+#include "platform/shell.hpp"
+#include "story/arrival.hpp"
+#include "story/story_loader.hpp"
+
+namespace orr {
+
+namespace {
+
+constexpr std::string_view USE_KEY = "E";
+
+}  // namespace
+
+void enter_map_story(ViewerState& s, std::string_view map) {
+    s.story = story::load_story_script(map, s.pack);
+    s.skip_request = false;
+    if (!s.options.start_at && !s.options.fly) story::start_arrival_conversation(s.story);
+}
+
+void run_story_block(ViewerState& s) {
+    const platform::Shell& shell = *s.shell;
+    // Set by the walking player's step, which runs only in frames of play.
+    if (s.play_active()) {
+        const bool interact = s.focused && !s.console.open &&
+                              action_pressed(s.input, s.preferences, shell.input(), USE_KEY, ActionMode::Pressed);
+        s.skip_request = interact && !story::story_is_idle(s.story);
+    }
+    // No hub area holds the story yet: the gate is open whenever play is.
+    const float story_time = s.play_active() ? s.raw_frame_time : 0.0f;
+    story::update_dialogue(s.story, story_time, s.skip_request, s.pack, s.sound);
+    // Finished conversations start the hub cinematics of their name once
+    // those are built; the list is taken every frame.
+    s.story.finished.clear();
+}
+
+void draw_dialogue_subtitle(ViewerState& s, platform::Gpu& gpu, glm::vec2 screen) {
+    const std::string label = action_binding_label(s.input, s.preferences, USE_KEY);
+    story::draw_subtitle(s.story, gpu, screen, label, *s.ui);
+}
+
+}  // namespace orr

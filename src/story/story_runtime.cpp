@@ -40,7 +40,6 @@ const LinePauses LINE_PAUSES[] = {
 constexpr std::string_view REPLAY_MAP = "gvillage";
 constexpr std::string_view REPLAYABLE[] = {"Torchgnome1_Dialog", "Torchgnome2_Dialog", "Torchgnome4_Dialog",
                                            "Torchgnome3_Dialog_part2"};
-// Its replay leaves out the line a second source appends.
 constexpr std::string_view TRIMMED_REPLAY = "Torchgnome2_Dialog";
 constexpr std::size_t TRIMMED_REPLAY_LINES = 4;
 constexpr float START_SLACK = 0.25f;
@@ -85,6 +84,15 @@ bool is_replayable_dialogue(std::string_view map, std::string_view name) {
     return map == REPLAY_MAP && std::ranges::find(REPLAYABLE, name) != std::end(REPLAYABLE);
 }
 
+float latest_resume_time(const Dialogue& dialogue, std::size_t line) {
+    return std::max(line_pause(dialogue.name, line), DEFAULT_LINE_PAUSE) + dialogue.lines[line].duration + START_SLACK;
+}
+
+void trim_replayed_lines(std::string_view map, Dialogue& replay) {
+    if (map == REPLAY_MAP && replay.name == TRIMMED_REPLAY && replay.lines.size() > TRIMMED_REPLAY_LINES)
+        replay.lines.resize(TRIMMED_REPLAY_LINES);
+}
+
 bool queue_dialogue(StoryRuntime& story, std::string_view name, bool repeat) {
     const auto found = story.conversations.find(name);
     if (found == story.conversations.end()) return false;
@@ -93,8 +101,7 @@ bool queue_dialogue(StoryRuntime& story, std::string_view name, bool repeat) {
     story.seen.emplace(name);
     Dialogue copy = found->second;
     copy.repeat = repeat;
-    if (repeat && story.map == REPLAY_MAP && name == TRIMMED_REPLAY && copy.lines.size() > TRIMMED_REPLAY_LINES)
-        copy.lines.resize(TRIMMED_REPLAY_LINES);
+    if (repeat) trim_replayed_lines(story.map, copy);
     story.queue.push_back(std::move(copy));
     return true;
 }
@@ -127,9 +134,7 @@ bool start_dialogue(StoryRuntime& story, std::string_view name, std::uint32_t li
     if (std::ranges::any_of(story.queue, [&](const Dialogue& d) { return d.name != name; })) return false;
     const auto found = story.conversations.find(name);
     if (found == story.conversations.end() || line >= found->second.lines.size()) return false;
-    const float latest =
-        std::max(line_pause(name, line), DEFAULT_LINE_PAUSE) + found->second.lines[line].duration + START_SLACK;
-    if (!std::isfinite(elapsed) || elapsed < 0.0f || elapsed > latest) return false;
+    if (!std::isfinite(elapsed) || elapsed < 0.0f || elapsed > latest_resume_time(found->second, line)) return false;
     remove_queued(story, name);
     std::erase(story.finished, name);
     story.seen.emplace(name);

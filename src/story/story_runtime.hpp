@@ -72,6 +72,11 @@ inline constexpr float MAX_DIALOGUE_STEP = 0.25f;
 // Seconds after a line's voice before the next line.
 float line_pause(std::string_view conversation, std::size_t line);
 bool is_replayable_dialogue(std::string_view map, std::string_view name);
+// A replay of the village's second torch keeper leaves out the line that a
+// second source appends.
+void trim_replayed_lines(std::string_view map, Dialogue& replay);
+// The latest time into a line at which a conversation may resume there.
+float latest_resume_time(const Dialogue& dialogue, std::size_t line);
 
 bool queue_dialogue(StoryRuntime& story, std::string_view name, bool repeat);
 // Refused for a conversation that a gated source of the map releases.

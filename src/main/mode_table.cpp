@@ -11,6 +11,7 @@
 #include "levels/wchess1/physics_check.hpp"
 #include "main/inspection.hpp"
 #include "movie/player/story_movie.hpp"
+#include "story_checks/opening_dialogue_check.hpp"
 
 namespace orr {
 
@@ -53,7 +54,7 @@ const std::array<SyncMode, SYNC_MODE_COUNT> SYNC_MODES{{
     unbuilt("loadout", O::SavesAndCampaign),
 
     SyncMode{"movie", O::Story, A::Pack, false, PackEntry{movie::run_movie_check}},
-    unbuilt("opening-dialogue", O::Story),
+    {"opening-dialogue", O::Story, A::Pack, false, PackEntry{run_opening_dialogue_check}},
     unbuilt("story", O::Story),
 
     unbuilt("decorations", O::RenderEffects),

@@ -25,12 +25,15 @@ struct MovieLaunch {
 Task<Result<void>> play_movie_mode(std::shared_ptr<MovieLaunch> launch, platform::Shell& shell) {
     // A close request is the film's to see, at its next frame.
     shell.prevent_quit();
-    const UiAssets ui = load_ui_assets();
+    // The cache goes before the window's GPU does, with this task.
+    const UiAssetsCacheScope ui_cache;
+    Result<std::shared_ptr<const UiAssets>> ui = load_ui_assets_if_present(shell.gpu(), launch->pack);
+    if (!ui) co_return ui.error();
     audio::SoundManager sound = audio::start_audio_output(launch->no_audio, launch->audio_capture);
     InputState input;
     const Preferences preferences = load_preferences();
     Task<Result<bool>> film =
-        movie::play_story_movie(launch->name, launch->pack, sound, ui, input, preferences, shell);
+        movie::play_story_movie(launch->name, launch->pack, sound, **ui, input, preferences, shell);
     Result<bool> played = co_await film;
     if (!played) co_return played.error();
     // The output's summary line and the capture file, as a session's end writes them.

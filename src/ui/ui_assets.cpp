@@ -48,6 +48,11 @@ Result<std::shared_ptr<const UiAssets>> load_ui_assets(platform::Gpu& gpu, Asset
 
 void drop_ui_assets_cache() { ui_cache = {}; }
 
+Result<std::shared_ptr<const UiAssets>> load_ui_assets_if_present(platform::Gpu& gpu, AssetPack& pack) {
+    if (!asset_exists(pack, "fonts/" + std::string(MAIN_FONT) + ".rudodifont")) return std::make_shared<const UiAssets>();
+    return load_ui_assets(gpu, pack);
+}
+
 void draw_framed_panel(platform::Gpu& gpu, const platform::Texture& texture, const platform::Rect& rect) {
     if (!texture.valid()) return;
     const auto tw = static_cast<float>(texture.width());

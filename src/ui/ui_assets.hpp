@@ -48,6 +48,11 @@ struct UiAssets {
 Result<std::shared_ptr<const UiAssets>> load_ui_assets(platform::Gpu& gpu, AssetPack& pack);
 void drop_ui_assets_cache();
 
+// Packs made for other checks carry no interface bundle at all: they get an
+// empty one (text and panels draw nothing). A pack that has the main font
+// must load the whole bundle.
+Result<std::shared_ptr<const UiAssets>> load_ui_assets_if_present(platform::Gpu& gpu, AssetPack& pack);
+
 // Drops the thread's cache when it goes: hold one no longer than the GPU.
 struct UiAssetsCacheScope {
     UiAssetsCacheScope() = default;

@@ -18,6 +18,7 @@
 #include "viewer/notices.hpp"
 #include "viewer/session_world.hpp"
 #include "viewer/start/start_up.hpp"
+#include "viewer/story_frame.hpp"
 
 namespace orr {
 
@@ -140,6 +141,8 @@ Result<void> restore_game(ViewerState& s, const Game& loaded, bool& ends_session
     s.fullbright = game.view.fullbright;
     s.visit_key = current_visit_key(s);
     load_map_sounds(s, level.map);
+    // The saved story record is not read back yet: the map's story starts afresh.
+    load_map_story(s, level.map);
     s.level_picker_open = false;
     s.inventory_open = false;
     s.console.open = false;
@@ -295,6 +298,7 @@ Result<void> change_visit(ViewerState& s, const std::string& map, const std::opt
     s.view_pitch = 0.0f;
     s.visit_key = current_visit_key(s);
     load_map_sounds(s, map);
+    load_map_story(s, map);
     store_retry_checkpoint(s, capture_game(s));
     if (!s.options.frames) s.autosave_requested = true;
     return ok();

@@ -13,7 +13,7 @@ namespace orr {
 namespace {
 
 Task<Result<bool>> play_film(ViewerState& s, std::string_view name) {
-    return movie::play_story_movie(std::string(name), s.pack, s.sound, s.ui, s.input, s.preferences, *s.shell);
+    return movie::play_story_movie(std::string(name), s.pack, s.sound, *s.ui, s.input, s.preferences, *s.shell);
 }
 
 }  // namespace

@@ -12,9 +12,13 @@ constexpr std::string_view USE_KEY = "E";
 
 }  // namespace
 
-void enter_map_story(ViewerState& s, std::string_view map) {
+void load_map_story(ViewerState& s, std::string_view map) {
     s.story = story::load_story_script(map, s.pack);
     s.skip_request = false;
+}
+
+void enter_map_story(ViewerState& s, std::string_view map) {
+    load_map_story(s, map);
     if (!s.options.start_at && !s.options.fly) story::start_arrival_conversation(s.story);
 }
 

@@ -9,8 +9,10 @@
 
 namespace orr {
 
-// Loads the map's story; unless a start position or free flight was asked
-// for, the arrival conversation is requested.
+// The map's story replaces the last one (a level switch).
+void load_map_story(ViewerState& s, std::string_view map);
+// At start-up: the map's story and, unless a start position or free flight
+// was asked for, its arrival conversation.
 void enter_map_story(ViewerState& s, std::string_view map);
 void run_story_block(ViewerState& s);
 void draw_dialogue_subtitle(ViewerState& s, platform::Gpu& gpu, glm::vec2 screen);

@@ -23,6 +23,7 @@
 #include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/viewer_state.hpp"
+#include "viewer/story_frame.hpp"
 
 namespace orr {
 namespace {
@@ -70,6 +71,7 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
     s.entrance = entrance;
     s.pending_level_change.reset();
     load_map_sounds(s, s.map_name());
+    load_map_story(s, s.map_name());
     stand_at_spawn(s);
     place_moving_models(s);
 }

@@ -214,7 +214,10 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
     const std::string second =
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
-    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + second), 0u) << r.out;
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + second +
+                         "Story demo2: 0 conversations, 0 voiced lines\n"),
+              0u)
+        << r.out;
     // demo2's start lies outside its exit back: one change, then the session stays.
     EXPECT_EQ(r.out.find("Loaded demo2", r.out.find("Loaded demo2") + 1), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("World interactions: 0 uses, 1 exit/teleport contacts\n"), std::string::npos) << r.out;

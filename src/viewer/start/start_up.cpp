@@ -32,13 +32,6 @@ Result<SessionWorld> enter_visit(ViewerState& s, const std::string& map, const s
     return build_session_world(s.pack, s.shell->gpu(), std::move(level), map, entry, nullptr, s.options);
 }
 
-// Packs made for other checks carry no interface bundle at all; they play
-// without bitmap text. A pack that has the main font must load the whole bundle.
-Result<std::shared_ptr<const UiAssets>> load_session_ui_assets(platform::Gpu& gpu, AssetPack& pack) {
-    if (!asset_exists(pack, "fonts/" + std::string(MAIN_FONT) + ".rudodifont")) return std::make_shared<const UiAssets>();
-    return load_ui_assets(gpu, pack);
-}
-
 }  // namespace
 
 void load_map_sounds(ViewerState& s, std::string_view map) {
@@ -73,7 +66,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     shell.prevent_quit();
 
     if (o.coop) co_return not_built("The co-op session");
-    Result<std::shared_ptr<const UiAssets>> ui = load_session_ui_assets(shell.gpu(), s.pack);
+    Result<std::shared_ptr<const UiAssets>> ui = load_ui_assets_if_present(shell.gpu(), s.pack);
     if (!ui) co_return ui.error();
     s.ui = std::move(*ui);
     if (o.frames && std::getenv(std::string(PRESENTATION_CHECK_ENV).c_str())) {

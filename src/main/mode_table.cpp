@@ -8,10 +8,12 @@
 
 #include "bsp/bsp_map.hpp"
 #include "core/std_output.hpp"
+#include "decorations/decorations_check.hpp"
 #include "levels/wchess1/physics_check.hpp"
 #include "main/inspection.hpp"
 #include "movie/player/story_movie.hpp"
 #include "story_checks/opening_dialogue_check.hpp"
+#include "viewer/map_rules.hpp"
 
 namespace orr {
 
@@ -32,6 +34,12 @@ Result<void> run_physics(AssetPack& pack, std::string_view map_name) {
     TRY(check_known_map(pack, map_name));
     const BspMap map = TRY(read_bsp_map(pack, map_name));
     return run_physics_check(map, print_stdout);
+}
+
+// The school's cinematic pipe must stay with its scene, never placed as a prop.
+Result<void> run_decorations(AssetPack& pack) {
+    return run_decorations_check(pack, map_decoration_rules(), DeferredFixture{"skool1", "talk_gnome_pipe"},
+                                 print_stdout);
 }
 
 using O = ModeOwner;
@@ -57,7 +65,7 @@ const std::array<SyncMode, SYNC_MODE_COUNT> SYNC_MODES{{
     {"opening-dialogue", O::Story, A::Pack, false, PackEntry{run_opening_dialogue_check}},
     unbuilt("story", O::Story),
 
-    unbuilt("decorations", O::RenderEffects),
+    SyncMode{"decorations", O::RenderEffects, A::Pack, false, PackEntry{run_decorations}},
     unbuilt("swim", O::RenderEffects),
 
     unbuilt("npc", O::NpcFramework),

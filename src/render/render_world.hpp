@@ -146,8 +146,10 @@ struct DecorationModel {
     std::vector<DecorationSurface> surfaces;
 };
 struct DecorationPlacement {
-    std::optional<std::uint64_t> id;
-    std::size_t entity = 0;  // index into the map's entity list
+    std::optional<std::uint64_t> id;  // the parent's map model for a bound prop
+    std::size_t entity = 0;           // index into the map's entity list
+    std::string model_name;           // the model's stem
+    bool script_exempt = false;       // its script statements were not held against the allowed ones
     Quat rotation = QUAT_IDENTITY;
     Vec3 origin{0.0f};
     float scale = 1.0f;

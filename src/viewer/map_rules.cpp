@@ -64,4 +64,6 @@ std::span<const SkyPieceRule> map_sky_piece_rules() {
     return RULES;
 }
 
+DecorationRules map_decoration_rules() { return DecorationRules{}; }
+
 }  // namespace orr

@@ -51,6 +51,11 @@ RenderWorldServices session_render_services() {
         const float distance = fog.distance_fog.w;
         return MapEnvironment{std::move(fog), distance};
     };
+    services.spawn_map_decorations = [](AssetPack& pack, const BspMap& map,
+                                        std::string_view map_name) -> Result<MapDecorations> {
+        DecorationSet set = TRY(spawn_map_decorations(pack, map, map_name, map_decoration_rules()));
+        return MapDecorations{std::move(set.placements), set.baked_duplicates, set.deferred.size()};
+    };
     services.load_sky_pieces = [](AssetPack& pack, const BspMap& map, std::string_view map_name) -> Result<SkyPieceTable> {
         const SkyPieces pieces =
             TRY(load_sky_pieces(pack, map.entities, map_name, map_has_sky_pieces(map_sky_piece_rules(), map_name)));

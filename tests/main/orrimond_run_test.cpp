@@ -135,6 +135,24 @@ TEST_F(OrrimondRun, PhysicsCheckRunsTheSameEveryTime) {
     EXPECT_TRUE(blocked.out.starts_with("settle: feet=[0, 0, 0.031250834], moved=23.97,")) << blocked.out;
 }
 
+TEST_F(OrrimondRun, DecorationsCheckAuditsEveryMapOfThePack) {
+    const std::string field = (fs::path(ORR_FIXTURE_DATA) / "decorations").string();
+    test::ProgramRun r = run({"--data", field, "--decorations-check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_NE(r.out.find("DEFER props/4: conditional visibility or unsupported scripted movement\n"), std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find(" demo/crate parent Some(1)\n"), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("MAP props: 501 props, 1 baked, 1 deferred\n"
+                                "PASS decorations: 501 placements, 1 bound to movers, 1 baked duplicates avoided, 1 "
+                                "scripted placements deferred, 1 textures\n"))
+        << r.out;
+    // The demo pack has no decorations: too little coverage.
+    test::ProgramRun demo = run({"--data", ORR_DEMO_DATA, "--decorations-check"});
+    EXPECT_EQ(demo.status, 1);
+    EXPECT_NE(demo.err.find("Missing decorative placement coverage"), std::string::npos) << demo.err;
+}
+
 TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"--data", "nowhere", "--help", "--bogus"}}) {

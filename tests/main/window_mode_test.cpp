@@ -152,6 +152,7 @@ protected:
 // room, printed when the visit is entered.
 constexpr std::string_view LOADED_LINE =
     "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
+    "Decorations demo: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
     "Loaded demo: 276 triangles, 13 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
 
 // The demo room has no story.
@@ -213,6 +214,7 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
     EXPECT_EQ(r.err, "");
     const std::string second =
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
+        "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
     EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),

@@ -14,6 +14,7 @@
 #include "movie/player/story_movie.hpp"
 #include "story_checks/opening_dialogue_check.hpp"
 #include "viewer/map_rules.hpp"
+#include "water/swim_check.hpp"
 
 namespace orr {
 
@@ -42,6 +43,10 @@ Result<void> run_decorations(AssetPack& pack) {
                                  print_stdout);
 }
 
+Result<void> run_swim(AssetPack& pack) {
+    return run_swim_check(pack, SwimCheckMaps{"pandemonium", "textures/liquid/green_slime2_1", "garden1"}, print_stdout);
+}
+
 using O = ModeOwner;
 using A = ModeArguments;
 
@@ -66,7 +71,7 @@ const std::array<SyncMode, SYNC_MODE_COUNT> SYNC_MODES{{
     unbuilt("story", O::Story),
 
     SyncMode{"decorations", O::RenderEffects, A::Pack, false, PackEntry{run_decorations}},
-    unbuilt("swim", O::RenderEffects),
+    SyncMode{"swim", O::RenderEffects, A::Pack, false, PackEntry{run_swim}},
 
     unbuilt("npc", O::NpcFramework),
 

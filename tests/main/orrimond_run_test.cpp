@@ -153,6 +153,28 @@ TEST_F(OrrimondRun, DecorationsCheckAuditsEveryMapOfThePack) {
     EXPECT_NE(demo.err.find("Missing decorative placement coverage"), std::string::npos) << demo.err;
 }
 
+TEST_F(OrrimondRun, SwimCheckRunsThePoolAtThreeRatesAndClimbsOut) {
+    const std::string pool = (fs::path(ORR_FIXTURE_DATA) / "swim").string();
+    test::ProgramRun r = run({"--data", pool, "--swim-check"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_TRUE(r.out.starts_with("NOT RUN slime surfaces: the pack has no map pandemonium\n"
+                                  "Liquid geometry: 1 convex volumes across 1 maps\n"))
+        << r.out;
+    EXPECT_NE(r.out.find("PASS isolated garden liquid controller: float, dive, surface, swim and stop at 30/60/144 Hz "
+                         "(currents checked separately)\n"),
+              std::string::npos)
+        << r.out;
+    EXPECT_NE(r.out.find("144 Hz stop: Vec3("), std::string::npos) << r.out;
+    EXPECT_TRUE(r.out.ends_with("PASS garden bank routes: checked climbs out to the west and southwest; eight approaches "
+                                "stay outside solids\n"))
+        << r.out;
+    // Without the garden map the check fails with the pack's error.
+    test::ProgramRun demo = run({"--data", ORR_DEMO_DATA, "--swim-check"});
+    EXPECT_EQ(demo.status, 1);
+    EXPECT_NE(demo.err.find("maps/garden1.bsp"), std::string::npos) << demo.err;
+}
+
 TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {
     for (const std::vector<std::string>& args :
          std::vector<std::vector<std::string>>{{"-h"}, {"--help"}, {"--data", "nowhere", "--help", "--bogus"}}) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -86,6 +87,50 @@ TEST(OrrimondCapture, DemoRoomIsOnScreen) {
         EXPECT_TRUE(test::within(got, p.a, p.b, SLACK)) << p.what << " at " << x << "," << y << " is (" << got.r << "," << got.g
                                            << "," << got.b << ")";
     }
+}
+
+// The village's arrival conversation is playing at the frame limit: the framed
+// dialogue box sits 95 pixels above the bottom, 850 wide on the 1200 x 680
+// window (UI scale 1), its dark fill inside a brown rim.
+TEST(OrrimondCapture, TheVillageShowsTheDialogueBox) {
+    const fs::path out_dir = fs::path(ORR_TEST_OUTPUT);
+    fs::create_directories(out_dir);
+    const fs::path png = out_dir / "orrimond_village_capture.png";
+    fs::remove(png);
+    const fs::path cwd = fs::temp_directory_path() / ("orr-village-cwd-" + std::to_string(::getpid()));
+    fs::remove_all(cwd);
+    fs::create_directories(cwd);
+    const test::ProgramRun run = test::run_program(
+        ORRIMOND_EXE,
+        {"--data", ORR_DEMO_DATA, "--map", "gvillage", "--frames", "30", "--no-audio", "--capture", png.string()}, cwd);
+    fs::remove_all(cwd);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.find("Story completed"), std::string::npos) << run.out;
+
+    const std::string bytes = test::slurp(png);
+    auto decoded = platform::decode_png(
+        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(decoded) << decoded.error().full();
+    const platform::Image& image = *decoded;
+    ASSERT_EQ(image.width, 1200u);
+    ASSERT_EQ(image.height, 680u);
+    const auto at = [&](std::uint32_t x, std::uint32_t y) {
+        const std::uint8_t* px = &image.pixels[(std::size_t{y} * image.width + x) * 4];
+        return Rgb{px[0], px[1], px[2]};
+    };
+    const std::uint32_t left = (1200 - 850) / 2, bottom = 680 - 95;
+    // Inside the panel below the text: the fill, darker than anything in the room.
+    for (const std::uint32_t x : {left + 40, 600u, left + 800}) {
+        const Rgb fill = at(x, bottom - 10);
+        EXPECT_LT(std::max({fill.r, fill.g, fill.b}), 80) << x << ": (" << fill.r << "," << fill.g << "," << fill.b << ")";
+    }
+    // The rim along the bottom edge: brown.
+    const Rgb rim = at(600, bottom - 2);
+    EXPECT_GT(rim.r, 100) << rim.r << "," << rim.g << "," << rim.b;
+    EXPECT_GT(rim.r, rim.b + 40) << rim.r << "," << rim.g << "," << rim.b;
+    // Below the box the room shows again.
+    const Rgb room = at(600, bottom + 20);
+    EXPECT_GT(std::max({room.r, room.g, room.b}), 80) << room.r << "," << room.g << "," << room.b;
 }
 
 }  // namespace

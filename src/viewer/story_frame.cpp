@@ -1,8 +1,12 @@
 #include "viewer/story_frame.hpp"
 
+#include <utility>
+
+#include "cinematic/hub_cinematics.hpp"
 #include "platform/shell.hpp"
 #include "story/arrival.hpp"
 #include "story/story_loader.hpp"
+#include "viewer/notices.hpp"
 
 namespace orr {
 
@@ -30,12 +34,18 @@ void run_story_block(ViewerState& s) {
                               action_pressed(s.input, s.preferences, shell.input(), USE_KEY, ActionMode::Pressed);
         s.skip_request = interact && !story::story_is_idle(s.story);
     }
-    // No hub area holds the story yet: the gate is open whenever play is.
-    const float story_time = s.play_active() ? s.raw_frame_time : 0.0f;
+    // The gate runs every frame: its hold reaches the story either way.
+    const bool allowed = !s.session_world || cinematic::gate_story_by_hub_cinemas(s.session_world->interaction, s.story);
+    const float story_time = s.play_active() && allowed ? s.raw_frame_time : 0.0f;
     story::update_dialogue(s.story, story_time, s.skip_request, s.pack, s.sound);
-    // Finished conversations start the hub cinematics of their name once
-    // those are built; the list is taken every frame.
-    s.story.finished.clear();
+    if (!s.session_world) return;
+    interaction::World& world = s.session_world->interaction;
+    cinematic::apply_story_event_to_hubs(world, s.story);
+    // Every finished conversation starts the cinematic of its name.
+    for (const std::string& name : std::exchange(s.story.finished, {})) {
+        const interaction::EventOutcome outcome = cinematic::start_cinematic_by_name(world, name);
+        if (outcome.message) show_notice(s.hud, *outcome.message);
+    }
 }
 
 void draw_dialogue_subtitle(ViewerState& s, platform::Gpu& gpu, glm::vec2 screen) {

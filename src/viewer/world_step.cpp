@@ -38,6 +38,8 @@ void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome) {
         show_notice(s.hud, std::string(HAZARD_NOTICE));
     }
     if (outcome.message) show_notice(s.hud, *outcome.message);
+    // Requested in order; the story's answer is not used.
+    for (const std::string& name : outcome.dialogues) story::request_dialogue(s.story, name);
     if (outcome.level_change) {
         s.pending_level_change = std::move(outcome.level_change);
         ++s.counters.world_contacts;

@@ -1,0 +1,29 @@
+// Drawing a model mesh through the effect stages registered for its texture:
+// one item per stage with the stage's texture frame, coordinates and vertex
+// alpha for the moment, drawn at once when opaque or queued as one batch of
+// layers when translucent. Outside an effect frame the mesh is drawn plainly.
+#pragma once
+
+#include "render/draw_stages.hpp"
+#include "render_fx/translucency.hpp"
+
+namespace orr {
+
+// A stage's texture coordinates of one vertex: its vectors, else the
+// environment mapping, else the vertex's own; then its transforms in order.
+Vec2 effect_stage_texcoords(const MaterialStage& stage, Vec2 uv, Vec3 position, Vec3 normal, Vec3 eye, float time);
+
+// The stage's texture frame at a time (0 before 0 and without frames).
+std::size_t effect_texture_frame(float frame_rate, std::size_t frames, float time);
+
+// How a multiplicative layer fades toward its neutral colour with the opacity.
+float effect_layer_fade(const MaterialStage& stage, float opacity);
+
+// With `own_clock` false the frame's clock is used and `time` is ignored.
+void draw_effect_model(EffectFrame& frame, const EffectMeshData& mesh, bool own_clock, float time, float opacity);
+// With the frame's clock and the current entity opacity.
+void draw_effect_model_with_opacity(EffectFrame& frame, const EffectMeshData& mesh);
+// A texture laid once more over an already drawn mesh (0 < alpha < 1, frame open).
+void queue_overlay_layer(EffectFrame& frame, const EffectMeshData& mesh, const EffectTexture& texture, float alpha);
+
+}  // namespace orr

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/headless.hpp"
+#include "render_fx/effect_model.hpp"
+
+namespace orr {
+namespace {
+
+EffectMeshData quad(EffectTexture texture) {
+    EffectMeshData mesh;
+    for (Vec3 p : {Vec3(0, 5, 0), Vec3(1, 5, 0), Vec3(1, 5, 1), Vec3(0, 5, 1)}) {
+        platform::Vertex v;
+        v.position = p;
+        v.texcoord = Vec2(1.0f, 0.5f);
+        mesh.vertices.push_back(v);
+    }
+    mesh.indices = {0, 1, 2, 0, 2, 3};
+    mesh.texture = std::move(texture);
+    return mesh;
+}
+
+class EffectModel : public ::testing::Test {
+protected:
+    platform::NullGpu gpu_;
+    EffectFrame frame_{gpu_};
+    EffectTexture texture(std::uint8_t shade) {
+        const std::uint8_t px[4] = {shade, shade, shade, 255};
+        return std::make_shared<const platform::Texture>(gpu_.create_texture(1, 1, px).value());
+    }
+    void open() { begin_effect_frame(frame_, Vec3(0), Vec3(0, 1, 0), 0.0f, FogState{}, false); }
+};
+
+TEST_F(EffectModel, WithoutStagesOpaqueDrawsAtOnceAndFadedQueues) {
+    const EffectTexture base = texture(100);
+    open();
+    draw_effect_model(frame_, quad(base), false, 0.0f, 1.0f);
+    EXPECT_TRUE(frame_.queue().batches.empty());
+    ASSERT_EQ(frame_.queue().retained.size(), 1u);
+    EXPECT_EQ(frame_.queue().retained[0].material, *frame_.fx_material(0));
+    draw_effect_model(frame_, quad(base), false, 0.0f, 0.5f);
+    ASSERT_EQ(frame_.queue().batches.size(), 1u);
+    const TranslucentItem& item = frame_.queue().batches[0][0];
+    EXPECT_EQ(item.material, *frame_.fx_material(1));
+    EXPECT_EQ(item.cutout, 0.0f);
+    EXPECT_EQ(item.mesh.vertices[0].color[3], 127);
+}
+
+TEST_F(EffectModel, StagesMakeOneLayerEachAndOpacityForcesBlending) {
+    const EffectTexture base = texture(100);
+    auto set = std::make_shared<StageTextureSet>();
+    MaterialStage add;
+    add.blend = BlendMode::Add;
+    MaterialStage filter;
+    filter.blend = BlendMode::Filter;
+    set->stages = {{add, {texture(1)}}, {filter, {texture(2)}}};
+    set->translucent = true;
+    const std::shared_ptr<const StageTextureSet> shared = set;
+    register_stage_textures(base->id(), shared);
+    open();
+    draw_effect_model(frame_, quad(base), false, 0.0f, 1.0f);
+    ASSERT_EQ(frame_.queue().batches.size(), 1u);
+    ASSERT_EQ(frame_.queue().batches[0].size(), 2u);
+    EXPECT_EQ(frame_.queue().batches[0][0].material, *frame_.fx_material(2));
+    EXPECT_EQ(frame_.queue().batches[0][1].material, *frame_.fx_material(3));
+
+    // An opaque stage at half opacity: alpha blended, no cutout; with its own clock it keeps its look.
+    auto opaque = std::make_shared<StageTextureSet>();
+    MaterialStage solid;
+    solid.alpha_test = AlphaTest::Cutout;
+    solid.depth_write = true;
+    opaque->stages = {{solid, {texture(3)}}};
+    const std::shared_ptr<const StageTextureSet> opaque_shared = opaque;
+    register_stage_textures(base->id(), opaque_shared);
+    open();
+    draw_effect_model(frame_, quad(base), false, 0.0f, 0.5f);
+    ASSERT_EQ(frame_.queue().batches.size(), 1u);
+    EXPECT_EQ(frame_.queue().batches[0][0].material, *frame_.fx_material(1));
+    EXPECT_EQ(frame_.queue().batches[0][0].cutout, 0.0f);
+    open();
+    draw_effect_model(frame_, quad(base), true, 0.0f, 0.5f);
+    EXPECT_TRUE(frame_.queue().batches.empty());
+    ASSERT_EQ(frame_.queue().retained.size(), 1u);
+    EXPECT_EQ(frame_.queue().retained[0].material, *frame_.fx_material(0));
+}
+
+TEST(EffectModelMath, FramesTexcoordsAndFades) {
+    EXPECT_EQ(effect_texture_frame(10.0f, 3, 0.25f), 2u);
+    EXPECT_EQ(effect_texture_frame(10.0f, 3, 0.3f), 0u);
+    EXPECT_EQ(effect_texture_frame(10.0f, 3, -1.0f), 0u);
+    EXPECT_EQ(effect_texture_frame(10.0f, 0, 5.0f), 0u);
+
+    MaterialStage rotate;
+    rotate.tex_mods.push_back(tex_mod::Rotate{90.0f});
+    const Vec2 turned = effect_stage_texcoords(rotate, Vec2(1.0f, 0.5f), Vec3(0), Vec3(0), Vec3(0), 1.0f);
+    EXPECT_NEAR(turned.x, 0.5f, 1e-6f);
+    EXPECT_NEAR(turned.y, 0.0f, 1e-6f);
+    MaterialStage stretch;
+    stretch.tex_mods.push_back(tex_mod::Stretch{Wave{}});  // a wave of value 0
+    const Vec2 stretched = effect_stage_texcoords(stretch, Vec2(0.51f, 0.5f), Vec3(0), Vec3(0), Vec3(0), 0.0f);
+    EXPECT_NEAR(stretched.x, 1.5f, 1e-4f);
+
+    MaterialStage layer;
+    layer.blend = BlendMode::Filter;
+    EXPECT_EQ(effect_layer_fade(layer, 0.25f), 0.75f);
+    layer.blend = BlendMode::DoubleFilter;
+    EXPECT_EQ(effect_layer_fade(layer, 0.25f), -0.75f);
+    layer.blend = BlendMode::Factors;
+    layer.blend_src = BlendFactor::DstColor;
+    layer.blend_dst = BlendFactor::SrcColor;
+    EXPECT_EQ(effect_layer_fade(layer, 0.25f), -0.75f);
+    layer.blend = BlendMode::Add;
+    EXPECT_EQ(effect_layer_fade(layer, 0.25f), 0.0f);
+}
+
+}  // namespace
+}  // namespace orr

@@ -18,7 +18,8 @@ std::optional<RopeEntity> find_world_body_near(const CollisionWorld& world, Vec3
         const float distance = length3(nearest - point);
         if (!(distance < radius)) continue;
         if (best && !(distance < best_distance)) continue;
-        if (trace_box(world, point, nearest, Vec3(0.5f)).fraction < 1.0f) continue;
+        const Trace line = trace_box(world, point, nearest, Vec3(0.5f));
+        if (line.start_solid || line.fraction < 1.0f) continue;
         best = rope;
         best_distance = distance;
     }

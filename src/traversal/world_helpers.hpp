@@ -8,8 +8,10 @@
 
 namespace orr {
 
-// The nearest attached rope (longer than 32) whose hanging span the point can
-// reach within the radius; none while every rope is detached.
+// The nearest attached rope (longer than 32) whose hanging span, from its
+// bottom to 24 below its top, the point reaches in a clear line closer than
+// the radius (every caller passes 76); on equal distances the earlier rope;
+// none while every rope is detached.
 std::optional<RopeEntity> find_world_body_near(const CollisionWorld& world, Vec3 point, float radius);
 
 }  // namespace orr

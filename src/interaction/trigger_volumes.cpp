@@ -5,6 +5,7 @@
 
 #include "bsp/entity_placements.hpp"
 #include "bsp/entity_values.hpp"
+#include "frame_profile/frame_profile.hpp"
 #include "interaction/world_firing.hpp"
 #include "interaction/world_flags.hpp"
 #include "interaction/world_rules.hpp"
@@ -25,6 +26,8 @@ bool would_activate(const World& world, std::uint64_t entity) {
 
 Result<void> update_movers(World& world, float dt, const BspMap& map, const CollisionWorld& collision,
                            Player& player) {
+    // Closed on every way out.
+    const ProfileZone zone = open_profile_zone("movers");
     if (!world.controllers.empty()) {
         const std::vector<ModelShape> doors = active_door_shapes(world);
         TRY(every_until_error(world.controllers, [&](LevelController& c) {

@@ -20,6 +20,7 @@
 #include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
+#include "interaction/world_flags.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
 
@@ -205,8 +206,10 @@ void apply_interface_keys(ViewerState& s) {
 void update_held_state_and_mouse_look(ViewerState& s) {
     s.mouse_look.sensitivity = s.preferences.sensitivity;
     s.mouse_look.invert_pitch = s.preferences.invert_mouse;
+    // Held while the world is busy: a scene has the camera, not the mouse.
+    s.held = s.session_world && interaction::world_is_busy(s.session_world->interaction);
     const bool grab = s.focused && !s.paused && !s.level_picker_open && !s.inventory_open && !s.console.open &&
-                      s.stats.alive();
+                      !s.held && s.stats.alive();
     update_mouse_look(s.mouse_look, *s.shell, grab, s.view_yaw, s.view_pitch);
 }
 

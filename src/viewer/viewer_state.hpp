@@ -109,6 +109,10 @@ struct ViewerState {
     Player player;
     // An exit the world asked for this frame.
     std::optional<interaction::LevelChange> pending_level_change;
+    // The use prompt for what the player faces this frame; none while the world is busy.
+    std::optional<std::string> use_prompt;
+    // The world holds the player this frame (a scene or level script runs).
+    bool held = false;
     Hud hud;
     SessionCounters counters;
 

@@ -107,7 +107,8 @@ Result<void> step_world_interactions(ViewerState& s) {
     const Vec3 eye = interaction::eye_of(s.player);
 
     const bool busy = interaction::world_is_busy(world);
-    const bool prompt = interaction::current_use_prompt(world, collision, eye, view).has_value();
+    s.use_prompt = busy ? std::nullopt : interaction::current_use_prompt(world, collision, eye, view);
+    const bool prompt = s.use_prompt.has_value();
     const bool interact = s.focused && !s.console.open &&
                           action_pressed(s.input, s.preferences, s.shell->input(), "E", ActionMode::Pressed);
     const std::uint64_t used_before = world.used;

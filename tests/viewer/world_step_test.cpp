@@ -37,6 +37,7 @@ struct Seen {
     float sanity = 0.0f;
     std::string map;
     std::string notice;
+    std::optional<std::string> prompt;
 };
 
 class WorldStep : public SessionTest {
@@ -46,7 +47,7 @@ protected:
             seen.push_back({s.session_world->interaction.doors.empty() ? 0.0f
                                                                         : s.session_world->interaction.doors[0].angle,
                             s.session_world->interaction.used, s.player.feet, s.view_yaw, s.stats.sanity, s.map_name(),
-                            s.hud.notice.text});
+                            s.hud.notice.text, s.use_prompt});
         };
     }
     std::vector<Seen> seen;
@@ -63,6 +64,8 @@ TEST_F(WorldStep, TheUseKeyOpensTheDoorInFront) {
     ASSERT_TRUE(run(200, config).has_value());
     ASSERT_EQ(seen.size(), 30u);
     EXPECT_EQ(seen[0].door_angle, 0.0f);
+    EXPECT_EQ(seen[0].prompt, "E  open door");
+    EXPECT_EQ(seen.back().prompt, "E  close door");
     EXPECT_EQ(seen.back().used, 1u);
     EXPECT_FLOAT_EQ(seen.back().door_angle, 90.0f);
     // The panel is drawn turned about its hinge.

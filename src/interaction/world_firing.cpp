@@ -26,7 +26,7 @@ TriggerVolume* volume_of_entity(World& world, std::uint64_t id) {
 
 // What a volume's kind asks of the session once its rule fired.
 InteractionOutcome carry_out_volume(World& world, TriggerVolume& volume) {
-    if (volume.once) volume.fired = true;
+    volume.fired = true;
     InteractionOutcome outcome;
     std::visit(
         [&](const auto& kind) {

@@ -36,6 +36,11 @@ void announce_visit(World& world, std::string_view map, std::optional<std::strin
     call_every(world.controllers, [&](LevelController& c) { c.on_enter(map, entrance); });
 }
 
+bool area_gates_trigger(const World&, const TriggerVolume& volume) {
+    const auto* change = std::get_if<ChangeLevel>(&volume.kind);
+    return change && change->map == "potears1";
+}
+
 bool find_player_contact(const World& world, Vec3 feet) {
     if (first_answer(world.controllers, [&](const LevelController& c) { return c.touches_contact(feet); })) return true;
     const Vec3 centre = feet + Vec3(0.0f, 0.0f, 28.0f);

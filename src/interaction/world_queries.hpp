@@ -36,6 +36,10 @@ const Entry* find_thread_trigger(std::span<const Entry> entries, const World& wo
     return nullptr;
 }
 
+// The hub-area gate of a volume: with no school on the map, only a level
+// change to "potears1".
+bool area_gates_trigger(const World& world, const TriggerVolume& volume);
+
 // Whether feet there touch a hazard: a level's own contact volume, or an
 // enabled hurt or fall volume.
 bool find_player_contact(const World& world, Vec3 feet);

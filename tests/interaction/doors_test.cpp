@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "collision_test_maps.hpp"
@@ -13,11 +14,13 @@
 #include "interaction/use_prompts.hpp"
 #include "interaction/world_flags.hpp"
 #include "interaction/world_queries.hpp"
+#include "interaction/world_rules.hpp"
+#include "test_controller.hpp"
 
 namespace orr::interaction {
 namespace {
 
-using test::must;
+using orr::test::must;
 
 std::string entity(const std::vector<std::pair<std::string, std::string>>& keys) {
     std::string text = "{\n";
@@ -29,7 +32,7 @@ std::string entity(const std::vector<std::pair<std::string, std::string>>& keys)
 // x 0..64), a hurt volume, a thread volume, and an optional wall.
 struct DoorMap {
     explicit DoorMap(float second_door_x = 0.0f, bool wall = false) {
-        test::WrittenMap w;
+        orr::test::WrittenMap w;
         w.box(0, {-1024, -1024, -16}, {1024, 1024, 0});
         if (wall) w.box(0, {90, -40, 0}, {200, -36, 200});
         const int door = w.inline_model();
@@ -250,6 +253,52 @@ TEST(TriggerVolumes, ArmingFollowsHealthAndOnce) {
     EXPECT_TRUE(trigger_armed(m.world, 0));
     m.world.triggers[0].fired = true;
     EXPECT_FALSE(trigger_armed(m.world, 0));
+}
+
+TEST(TriggerVolumes, ACooldownHoldsTheVolumeUntilItRunsOut) {
+    DoorMap m;
+    m.world.triggers[0].cooldown = 0.08f;
+    const Vec3 outside(250.0f, 0.0f, 0.0f), in_hurt(330.0f, 0.0f, 0.0f);
+    EXPECT_EQ(update_trigger_volumes(m.world, 0.05f, outside, in_hurt).damage, 0.0f);
+    EXPECT_FLOAT_EQ(m.world.triggers[0].cooldown, 0.03f);
+    EXPECT_EQ(update_trigger_volumes(m.world, 0.05f, in_hurt, in_hurt).damage, 5.0f);
+    EXPECT_EQ(m.world.triggers[0].cooldown, 0.0f);
+}
+
+// Knows every thread as a switch.
+class Switches : public test::TestController<Switches> {
+public:
+    bool knows_condition(std::string_view) const override { return true; }
+};
+
+TEST(TriggerVolumes, AShootableSwitchFiresOnceItsHealthIsSpent) {
+    DoorMap m;
+    ControllerEntry entry;
+    entry.map = "m";
+    entry.controller = std::make_unique<Switches>();
+    m.world.controllers.push_back(std::move(entry));
+    m.world.triggers[1].health = 5.0f;
+    ASSERT_TRUE(install_world_events(m.world, m.map).has_value());  // a shootable volume's rule is once
+    const auto target = find_switch(m.world, "hint");
+    ASSERT_TRUE(target);
+    EXPECT_EQ(target->id, TRIGGER_ID_BASE + 1);
+    EXPECT_EQ(target->centre, Vec3(532.0f, 0.0f, 48.0f));
+    EXPECT_EQ(target->half_size, Vec3(32.0f, 32.0f, 48.0f));
+    // Walking in does nothing; shots do.
+    const std::uint64_t touched = m.world.touched;
+    update_trigger_volumes(m.world, 0.05f, Vec3(450, 0, 0), Vec3(530, 0, 0));
+    EXPECT_EQ(m.world.touched, touched);
+    for (float amount : {0.0f, -1.0f, std::numeric_limits<float>::infinity()}) {
+        damage_trigger_volume(m.world, target->id, amount);
+        EXPECT_EQ(m.world.triggers[1].health, 5.0f) << amount;
+    }
+    damage_trigger_volume(m.world, target->id, 3.0f);
+    EXPECT_EQ(m.world.triggers[1].health, 2.0f);
+    EXPECT_EQ(m.world.touched, touched);
+    damage_trigger_volume(m.world, target->id, 2.0f);
+    EXPECT_EQ(m.world.touched, touched + 1);
+    EXPECT_TRUE(m.world.triggers[1].fired);
+    EXPECT_FALSE(find_switch(m.world, "hint"));  // used
 }
 
 TEST(TriggerVolumes, DamageReachesOnlySwitchTargets) {

@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "core/rotation.hpp"
+#include "character/stats.hpp"
 #include "event/world_events.hpp"
+#include "interaction/interaction_pass.hpp"
+#include "interaction/trigger_volumes.hpp"
 #include "test_controller.hpp"
 #include "world_maps.hpp"
 
@@ -85,6 +88,73 @@ TEST(ThreadTriggers, FirstEntryNamingAThreadVolumeOfThatThread) {
     ASSERT_NE(found, nullptr);
     EXPECT_EQ(found->second, 2);
     EXPECT_EQ(find_thread_trigger(std::span<const std::pair<std::uint64_t, int>>(entries), world, "T"), nullptr);
+}
+
+TEST(AreaGates, OnlyALevelChangeToThePoolWithoutASchool) {
+    World world = build({{{"classname", "trigger_changelevel"}, {"model", "*1"}, {"map", "potears1$x"}},
+                         {{"classname", "trigger_changelevel"}, {"model", "*2"}, {"map", "potears2"}},
+                         {{"classname", "trigger_multiple"}, {"model", "*3"}, {"thread", "potears1"}}});
+    ASSERT_EQ(world.triggers.size(), 3u);
+    EXPECT_TRUE(area_gates_trigger(world, world.triggers[0]));
+    EXPECT_FALSE(area_gates_trigger(world, world.triggers[1]));
+    EXPECT_FALSE(area_gates_trigger(world, world.triggers[2]));
+}
+
+// One frame of single play in the session's order calls each per-frame slot once
+// and never the co-op ones.
+class Recording : public test::TestController<Recording> {
+public:
+    explicit Recording(std::vector<int>* calls) : calls_(calls) {}
+    Result<void> update(float, const BspMap&, const CollisionWorld&, CoopPlayers&, const ControllerContext&) override {
+        calls_->push_back(53);
+        return {};
+    }
+    Result<void> step_machinery(float, const BspMap&, const CollisionWorld&, Player&,
+                                std::span<const ModelShape>) override {
+        calls_->push_back(49);
+        return {};
+    }
+    Result<void> step_timers(float, const BspMap&, const CollisionWorld&, CoopPlayers&,
+                             const ControllerContext&) override {
+        calls_->push_back(50);
+        return {};
+    }
+    void coop_tick(CoopPlayers&) override { calls_->push_back(51); }
+    InteractionOutcome tick_outcome() override {
+        calls_->push_back(52);
+        return {};
+    }
+    InteractionOutcome interaction_outcome(const CollisionWorld&, Player&, Vec3, bool) override {
+        calls_->push_back(43);
+        return {};
+    }
+    void on_player_stats(Stats&, Player&) override { calls_->push_back(18); }
+    std::optional<std::string> pending_fog_name() override {
+        calls_->push_back(39);
+        return std::nullopt;
+    }
+
+private:
+    std::vector<int>* calls_;
+};
+
+TEST(CallMatrix, ASinglePlayFrameRunsTheMachineryStepOnceAndNoCoopStep) {
+    World world = build(doors_and_volumes());
+    std::vector<int> calls;
+    ControllerEntry entry;
+    entry.map = "m";
+    entry.controller = std::make_unique<Recording>(&calls);
+    world.controllers.push_back(std::move(entry));
+    const BspMap map = map_with(doors_and_volumes());
+    CollisionWorld collision;
+    Player player;
+    Stats stats;
+    // The session's walking frame: interactions, movers, controllers' stats, trigger volumes.
+    ASSERT_TRUE(update_world_interactions(world, 0.05f, map, collision, player, Vec3(1, 0, 0), false).has_value());
+    ASSERT_TRUE(update_movers(world, 0.05f, map, collision, player).has_value());
+    dispatch_controllers(world, stats, player);
+    update_trigger_volumes(world, 0.05f, player.feet, player.feet);
+    EXPECT_EQ(calls, (std::vector<int>{52, 43, 49, 39, 18}));
 }
 
 }  // namespace

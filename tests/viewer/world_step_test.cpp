@@ -110,6 +110,24 @@ TEST_F(WorldStep, AnExitToAMapThePackLacksKeepsTheLevelAndSaysWhy) {
     EXPECT_EQ(seen[0].notice, "Could not enter next map: Map not found");
 }
 
+TEST_F(WorldStep, AChosenLevelIsEnteredFreshWithFreshStats) {
+    options.frames = 3;
+    std::vector<std::string> maps;
+    std::vector<float> sanity;
+    on_frame_end = [&](const ViewerState& view) {
+        auto& s = const_cast<ViewerState&>(view);
+        maps.push_back(s.map_name());
+        sanity.push_back(s.stats.sanity);
+        if (s.frame_count == 1) {
+            s.stats.sanity = 50.0f;
+            s.pending_level_choice = PendingLevelChoice{1, std::nullopt};  // "second"
+        }
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_EQ(maps, (std::vector<std::string>{"demo", "second", "second"}));
+    EXPECT_EQ(sanity[1], 100.0f);
+}
+
 class WorldStepWithDemo2 : public WorldStep {
 protected:
     Result<std::vector<fixturepack::BuiltArchive>> pack_archives() override {

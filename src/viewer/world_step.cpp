@@ -12,6 +12,7 @@
 #include "core/std_output.hpp"
 #include "interaction/doors.hpp"
 #include "interaction/interaction_pass.hpp"
+#include "interaction/speech.hpp"
 #include "interaction/trigger_volumes.hpp"
 #include "interaction/use_prompts.hpp"
 #include "interaction/world_flags.hpp"
@@ -111,12 +112,21 @@ Result<void> step_world_interactions(ViewerState& s) {
     const bool prompt = s.use_prompt.has_value();
     const bool interact = s.focused && !s.console.open &&
                           action_pressed(s.input, s.preferences, s.shell->input(), "E", ActionMode::Pressed);
+    // The story is not in the session yet: it is idle and knows no dialogue.
+    const interaction::SpeechStory story;
+    std::optional<interaction::SpeechTarget> speech;
+    if (!busy) speech = interaction::find_speech_target(world, collision, eye, view, story);
+    interaction::InteractionOutcome spoken;
+    if (interact && !busy && speech) {
+        if (auto repeated = interaction::repeat_authored_speech(world, *speech, story)) spoken = std::move(*repeated);
+    }
     const std::uint64_t used_before = world.used;
     interaction::InteractionOutcome outcome =
         TRY(interaction::update_world_interactions(world, s.world_time, map, collision, s.player, view,
-                                                   interact && !busy && prompt));
+                                                   interact && !busy && !speech && prompt));
     s.counters.world_uses += world.used - used_before;
-    apply_outcome(s, outcome);
+    interaction::append_text_entries(spoken, std::move(outcome));
+    apply_outcome(s, spoken);
 
     TRY(interaction::update_movers(world, s.world_time, map, collision, s.player));
     interaction::dispatch_controllers(world, s.stats, s.player);

@@ -149,5 +149,23 @@ TEST_F(WorldStepWithDemo2, AStartInsideTheExitEntersDemo2AtItsStart) {
     EXPECT_EQ(seen[2].map, "demo2");
 }
 
+TEST_F(WorldStepWithDemo2, Demo2sExitLeadsBackToTheDemo) {
+    options.frames = 4;
+    options.entry = "at_exit";
+    record();
+    const auto recorded = on_frame_end;
+    on_frame_end = [&](const ViewerState& view) {
+        recorded(view);
+        // Standing in demo2's exit back after arriving.
+        if (view.frame_count == 1) const_cast<ViewerState&>(view).player.feet = Vec3(0.0f, 100.0f, 8.0f);
+    };
+    ASSERT_TRUE(run().has_value());
+    ASSERT_EQ(seen.size(), 4u);
+    EXPECT_EQ(seen[0].map, "demo2");
+    EXPECT_EQ(seen[1].map, "demo");
+    EXPECT_EQ(seen[1].feet, Vec3(0.0f, -160.0f, 8.0f));  // the demo's own start
+    EXPECT_EQ(seen[3].map, "demo");
+}
+
 }  // namespace
 }  // namespace orr

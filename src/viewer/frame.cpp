@@ -17,6 +17,7 @@
 #include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
+#include "save/drops.hpp"
 #include "viewer/session_saves.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
@@ -319,6 +320,12 @@ Result<void> run_game_update(ViewerState& s) {
         tick_stats(s.stats, s.frame_time);
         // The world's interaction step moves the sky's fog fade on.
         if (s.session_world) advance_sky_fade(s.session_world->sky, s.world_time);
+        // No NPCs leave drops yet and no collector takes them: the visit's
+        // saved drops age.
+        if (s.session_world) {
+            save::refresh_visit_drops(s.stats, s.visit_key, s.world_time, {}, {}, s.session_world->render.collision,
+                                      nullptr);
+        }
     }
     for (U step : {U::ScenesAgainstWeapons, U::HubActors, U::WorldCreatures, U::LevelEffectsAndPool, U::Npcs,
                    U::TalkGesture, U::SpeechAmplitude, U::DialogueFacing, U::VillageCinemaActors, U::NpcOutcome,

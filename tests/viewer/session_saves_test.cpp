@@ -191,3 +191,31 @@ TEST_F(SessionSavesTest, ARevisitedLevelComesBackAsItWasLeft) {
 
 }  // namespace
 }  // namespace orr::test
+
+namespace orr::test {
+namespace {
+
+TEST_F(SessionSavesTest, SavedDropsAgeWhileThePlayerPlays) {
+    Game game = quick_saved_game();
+    Loot& loot = game.stats.loot["demo$first"];
+    loot.awarded = {7};
+    loot.drops.push_back(Drop{7, Vec3(0.0f), 1, 20.0f});
+    ASSERT_TRUE(save::save_game_to_slot(store(), save::SaveSlot::Slot2, game));
+    options.frames = 5;
+    options.load = LoadSlot::Slot2;
+    scripted[3] = tap('P');
+    std::vector<float> remaining;
+    on_frame_end = [&](const ViewerState& s) {
+        const auto it = s.stats.loot.find("demo$first");
+        remaining.push_back(it == s.stats.loot.end() || it->second.drops.empty() ? -1.0f
+                                                                                 : it->second.drops[0].remaining);
+    };
+    ASSERT_TRUE(run());
+    ASSERT_EQ(remaining.size(), 5u);
+    EXPECT_EQ(remaining[0], 20.0f) << "paused after the load: nothing ages";
+    EXPECT_LT(remaining.back(), 20.0f);
+    EXPECT_GT(remaining.back(), 19.0f);
+}
+
+}  // namespace
+}  // namespace orr::test

@@ -2,6 +2,8 @@
 // slots and backups, and the canonical text the checksum is taken over.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <functional>
 #include <string>
@@ -378,6 +380,18 @@ TEST(SaveFile, MissingSlot) {
     EXPECT_EQ(r.error().full(), "Cannot load quick save: No readable save at " +
                                     save_path_for_slot(dir.path(), SaveSlot::Quick, false).string() +
                                     ": No such file or directory");
+}
+
+TEST(SaveFile, SlotThatCannotBeReplaced) {
+    ScratchFolder dir;
+    // A folder where the slot file should be: the rename over it fails.
+    std::filesystem::create_directories(save_path_for_slot(dir.path(), SaveSlot::Slot3, false));
+    const Result<void> r = save_game_to_slot(store_in(dir.path()), SaveSlot::Slot3, minimal_game());
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "Could not write save; the previous save remains available");
+    EXPECT_EQ(r.error().chain().size(), 2u);
+    EXPECT_FALSE(std::filesystem::exists(temporary_save_path(save_path_for_slot(dir.path(), SaveSlot::Slot3, false),
+                                                             ::getpid())));
 }
 
 TEST(SaveFile, FolderCannotBeMade) {

@@ -27,7 +27,7 @@ void BM_SaveSlot(benchmark::State& state) {
     testing::ScratchFolder dir;
     const SaveStore store = testing::store_in(dir.path());
     const Game g = mebibyte_game();
-    const std::size_t payload = json::to_text(game_to_value(g)).size();
+    const std::size_t payload = json::to_text(write_game_value(g)).size();
     std::uint64_t at = 1;
     for (auto _ : state) {
         if (!save_game_to_slot_at(store, SaveSlot::Slot1, g, std::nullopt, ++at)) state.SkipWithError("save failed");

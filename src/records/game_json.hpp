@@ -82,7 +82,11 @@ struct Game {
     json::Value character;
 };
 
-json::Value game_to_value(const Game& game);
+// The seven keys "current", "campaign", "stats", "player", "view", "recovery",
+// "character", each through its own record's writer.
+json::Value write_game_value(const Game& game);
+// Equal JSON values, else "\tRestored {name} differs".
+Result<void> compare_restored_level(const Level& saved, const Level& restored, std::string_view name);
 Result<Game> game_from_value(const json::Value& value);
 json::Value preview_to_value(const Preview& preview);
 Result<Preview> preview_from_value(const json::Value& value);

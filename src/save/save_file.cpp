@@ -192,7 +192,7 @@ Result<Prepared> prepare_payload(const Game& game) {
     TRY(every_level(game, [](auto&, const Level& l) { return !l.interactions.shared; },
                     "Load legacy level state before saving in the current format"));
     Prepared p;
-    p.payload = game_to_value(game);
+    p.payload = write_game_value(game);
     // A float that is not finite becomes null and could never be read back:
     // refuse such a game now rather than write a save that cannot load.
     if (Result<Game> back = game_from_value(p.payload); !back) {

@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!written) return 0;
     orr::Result<orr::save::LoadedSave> again = orr::save::parse_and_verify_save(store, *written);
     if (!again) std::abort();
-    if (orr::json::to_text(orr::game_to_value(again->game)) != orr::json::to_text(orr::game_to_value(loaded->game))) {
+    if (orr::json::to_text(orr::write_game_value(again->game)) != orr::json::to_text(orr::write_game_value(loaded->game))) {
         std::abort();
     }
     return 0;

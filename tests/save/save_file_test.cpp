@@ -95,7 +95,7 @@ TEST(SaveFile, SlotPaths) {
 }
 
 TEST(SaveFile, ReadingTable) {
-    const json::Value good = game_to_value(minimal_game());
+    const json::Value good = write_game_value(minimal_game());
     struct Case {
         std::string name;
         std::function<std::string()> file;
@@ -179,7 +179,7 @@ TEST(SaveFile, VersionGatedLevelChecks) {
     };
     for (const Case& c : cases) {
         Game g = minimal_game(c.map);
-        const Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(game_to_value(g), c.version));
+        const Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(write_game_value(g), c.version));
         if (c.error) {
             ASSERT_FALSE(r) << c.map << " " << c.version;
             EXPECT_EQ(r.error().full(), c.error);
@@ -189,40 +189,40 @@ TEST(SaveFile, VersionGatedLevelChecks) {
     }
     Game school = minimal_game("skool1");
     school.campaign.levels.emplace("skool1$return", minimal_level("skool1", "skool1_start2"));
-    const Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(game_to_value(school), 6));
+    const Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(write_game_value(school), 6));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().full(), "Saved observatory state is missing");
     school.campaign.levels["skool1$return"].interactions.school =
         object_of({{"recipe", json::Value(true)}, {"recipe_time", json::Value(1.0)}});
-    EXPECT_TRUE(parse_and_verify_save(STORE, file_for(game_to_value(school), 6)));
+    EXPECT_TRUE(parse_and_verify_save(STORE, file_for(write_game_value(school), 6)));
 }
 
 TEST(SaveFile, OldSavesDeriveTheTurtlesAirGrant) {
     Game g = minimal_game("wforest");
     g.stats.turtle_air = false;
     g.player.breath.shell = false;
-    Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(game_to_value(g), 8));
+    Result<LoadedSave> r = parse_and_verify_save(STORE, file_for(write_game_value(g), 8));
     ASSERT_TRUE(r) << r.error().full();
     EXPECT_TRUE(r->game.stats.turtle_air);
     EXPECT_TRUE(r->game.player.breath.shell);
     // Version 9 keeps what the file holds.
-    r = parse_and_verify_save(STORE, file_for(game_to_value(g), 9));
+    r = parse_and_verify_save(STORE, file_for(write_game_value(g), 9));
     ASSERT_TRUE(r);
     EXPECT_FALSE(r->game.stats.turtle_air);
     // Before the pool, granted only by a saved visit of utemple.
     Game early = minimal_game("potears3");
     early.campaign.levels["potears3$first"].interactions.duchess = json::Value(json::Object{});
-    r = parse_and_verify_save(STORE, file_for(game_to_value(early), 8));
+    r = parse_and_verify_save(STORE, file_for(write_game_value(early), 8));
     ASSERT_TRUE(r) << r.error().full();
     EXPECT_FALSE(r->game.stats.turtle_air);
     early.campaign.levels.emplace("utemple$first", minimal_level("utemple"));
-    r = parse_and_verify_save(STORE, file_for(game_to_value(early), 8));
+    r = parse_and_verify_save(STORE, file_for(write_game_value(early), 8));
     ASSERT_TRUE(r) << r.error().full();
     EXPECT_TRUE(r->game.stats.turtle_air);
     // The grant needs the current level.
     Game lost = minimal_game("wforest");
     lost.current = "elsewhere$first";
-    r = parse_and_verify_save(STORE, file_for(game_to_value(lost), 8));
+    r = parse_and_verify_save(STORE, file_for(write_game_value(lost), 8));
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error().full(), "Saved current level is missing");
 }
@@ -304,14 +304,14 @@ TEST(SaveFile, WrittenFileLoadsTheSameGame) {
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Saved quick: testmap$first (" + path + ")\n");
     const Result<LoadedSave> r = load_save_slot(store, SaveSlot::Quick);
     ASSERT_TRUE(r) << r.error().full();
-    EXPECT_EQ(game_to_value(r->game), game_to_value(g));
+    EXPECT_EQ(write_game_value(r->game), write_game_value(g));
     EXPECT_FALSE(r->from_backup);
     ASSERT_TRUE(r->preview);
     EXPECT_EQ(r->preview->jpeg, (std::vector<std::uint8_t>{0xff, 0xd8, 0}));
 
     // The envelope's keys in their order, the payload as its canonical text.
     const std::string bytes = read_all(path);
-    const std::string payload = json::to_text(game_to_value(g));
+    const std::string payload = json::to_text(write_game_value(g));
     EXPECT_TRUE(bytes.starts_with(R"({"format":"orrimond-save","version":12,"game_data":")" + std::string(64, '0') +
                                   R"(","saved_at":)"));
     EXPECT_NE(bytes.find(R"(,"checksum":")" + *sha256_hex(payload) + R"(","payload":)" + payload +
@@ -320,7 +320,7 @@ TEST(SaveFile, WrittenFileLoadsTheSameGame) {
 }
 
 TEST(SaveFile, PreviewKeptOnlyWhenSmallAndWellFormed) {
-    const json::Value payload = game_to_value(minimal_game());
+    const json::Value payload = write_game_value(minimal_game());
     const std::string text = json::to_text(payload);
     const std::string sum = *sha256_hex(text);
     auto with_preview = [&](const std::string& preview) {
@@ -363,7 +363,7 @@ TEST(SaveFile, Backups) {
     Result<LoadedSave> r = load_save_slot(store, SaveSlot::Slot1);
     ASSERT_TRUE(r) << r.error().full();
     EXPECT_TRUE(r->from_backup);
-    EXPECT_EQ(game_to_value(r->game), game_to_value(first));
+    EXPECT_EQ(write_game_value(r->game), write_game_value(first));
     ASSERT_TRUE(save_game_to_slot_at(store, SaveSlot::Slot1, second, std::nullopt, 3000));
     EXPECT_EQ(read_all(backup), first_bytes);
 
@@ -436,12 +436,34 @@ TEST(SaveFile, CommittedFileIsReproducedByteForByte) {
     ASSERT_TRUE(loaded) << loaded.error().full();
     EXPECT_EQ(loaded->saved_at, 1000u);
     ASSERT_TRUE(loaded->preview);
-    EXPECT_EQ(game_to_value(loaded->game), game_to_value(minimal_game()));
+    EXPECT_EQ(write_game_value(loaded->game), write_game_value(minimal_game()));
     const Result<std::string> again = make_save_bytes(STORE, loaded->game, loaded->preview->jpeg, 1000);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, file);
     EXPECT_NE(file.find("\"checksum\":\"52e4509a753c5f9e2e65c0737f91a6e60745281c247b8b46c584fde8b5ee0617\""),
               std::string::npos);
+}
+
+}  // namespace
+}  // namespace orr::save
+
+namespace orr::save {
+namespace {
+
+TEST(GameValue, SevenKeysAndRestoredComparison) {
+    const json::Value v = write_game_value(minimal_game());
+    ASSERT_TRUE(v.as_object());
+    std::vector<std::string> keys;
+    for (const auto& [k, _] : v.as_object()->members()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"campaign", "character", "current", "player", "recovery", "stats",
+                                              "view"}));
+    Level a = minimal_level("demo");
+    Level b = a;
+    EXPECT_TRUE(compare_restored_level(a, b, "level"));
+    b.interactions.doors.push_back(interaction::DoorSave{});
+    const Result<void> r = compare_restored_level(a, b, "level");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().full(), "\tRestored level differs");
 }
 
 }  // namespace

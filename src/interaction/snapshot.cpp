@@ -1,6 +1,8 @@
 #include "interaction/snapshot.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -35,21 +37,79 @@ bool id_matches(const std::optional<std::uint64_t>& saved, std::uint64_t entity,
     return saved ? *saved == entity : !shared_present;
 }
 
-// Rule usage from the older saves' trigger flags: the rule of every fired
-// trigger counts as used once, now. Done on a copy of the runtime's state,
-// restored through the runtime's own checks.
-Result<void> derive_trigger_usage(World& world) {
+std::string trigger_rule_key(const TriggerVolume& trigger) { return fmt::format("trigger/{}", trigger.entity); }
+
+template <class Change>
+Result<void> change_runtime(World& world, Change&& change) {
     event::Snapshot state = world.events.snapshot();
-    for (const TriggerVolume& trigger : world.triggers) {
-        if (!trigger.fired) continue;
-        if (auto it = state.usage.find(fmt::format("trigger/{}", trigger.entity)); it != state.usage.end()) {
-            it->second = event::Activations{1, state.clock};
-        }
-    }
+    change(state);
     return event::restore_world_events(world.events, state);
 }
 
+// Rule usage from the older saves' trigger flags: the rule of every fired
+// trigger counts as used once, now.
+Result<void> derive_trigger_usage(World& world) {
+    return change_runtime(world, [&](event::Snapshot& state) {
+        for (const TriggerVolume& trigger : world.triggers) {
+            if (!trigger.fired) continue;
+            if (auto it = state.usage.find(trigger_rule_key(trigger)); it != state.usage.end()) {
+                it->second = event::Activations{1, state.clock};
+            }
+        }
+    });
+}
+
+template <class K>
+Result<void> set_fact(World& world, const std::string& name, K value) {
+    const auto& declared = world.events.puzzle_declarations();
+    const auto it = declared.find(name);
+    if (it == declared.end() || !std::holds_alternative<K>(it->second)) return ok();
+    return change_runtime(world, [&](event::Snapshot& state) { state.facts.insert_or_assign(name, value); });
+}
+
 }  // namespace
+
+Result<void> set_flag_fact(World& world, const std::string& name, bool value) {
+    return set_fact(world, name, event::FlagValue{value});
+}
+
+Result<void> set_count_fact(World& world, const std::string& name, std::uint32_t value) {
+    return set_fact(world, name, event::CountValue{value});
+}
+
+Result<void> mark_used(World& world, const std::string& key) {
+    return change_runtime(world, [&](event::Snapshot& state) {
+        if (auto it = state.usage.find(key); it != state.usage.end()) it->second = event::Activations{1, state.clock};
+    });
+}
+
+Result<void> clear_use(World& world, const std::string& key) {
+    return change_runtime(world, [&](event::Snapshot& state) {
+        if (auto it = state.usage.find(key); it != state.usage.end()) it->second = event::Activations{};
+    });
+}
+
+Result<void> regate_trigger(World& world, std::size_t trigger) {
+    if (trigger >= world.triggers.size()) return Error(fmt::format("Unknown trigger {}", trigger));
+    TriggerVolume& t = world.triggers[trigger];
+    t.fired = false;
+    t.inside = false;
+    t.reported = false;
+    t.cooldown = 0.0f;
+    return clear_use(world, trigger_rule_key(t));
+}
+
+bool potears2_state_outdated(const json::Value& state) {
+    const json::Object* o = state.as_object();
+    const json::Value* version = o ? o->find("version") : nullptr;
+    return version && version->as_u64() && *version->as_u64() < 3;
+}
+
+bool is_pool_replay_thread(std::string_view name) {
+    constexpr std::string_view THREADS[] = {"Tears1_Boulder1",   "Tears1_Boulder2",   "Tears1_Boulder3",
+                                            "Turtle_Encounter2", "Turtle_Encounter3", "Tears1_End_Cinematic"};
+    return std::find(std::begin(THREADS), std::end(THREADS), name) != std::end(THREADS);
+}
 
 Result<void> restore_interactions(World& world, const Snapshot& snapshot) {
     // The world has no sky state yet: the presentation has nothing to restore into.

@@ -74,4 +74,21 @@ Snapshot snapshot_world(const World& world);
 // partly restored and the caller drops it.
 Result<void> restore_interactions(World& world, const Snapshot& snapshot);
 
+// Conversions of older saved state. Each changes the world-event runtime
+// through a copy of its state restored with the runtime's own checks; a key or
+// name the runtime does not know changes nothing.
+Result<void> set_flag_fact(World& world, const std::string& name, bool value);
+Result<void> set_count_fact(World& world, const std::string& name, std::uint32_t value);
+// The rule's usage becomes count 1 at the runtime's clock.
+Result<void> mark_used(World& world, const std::string& key);
+// The rule's usage becomes count 0 with no last time.
+Result<void> clear_use(World& world, const std::string& key);
+// Fired, inside and reported cleared, cooldown 0, and the rule "trigger/{entity}" unused.
+Result<void> regate_trigger(World& world, std::size_t trigger);
+
+// An object whose "version" is an unsigned integer below 3 (a version given
+// as text does not count).
+bool potears2_state_outdated(const json::Value& state);
+bool is_pool_replay_thread(std::string_view name);
+
 }  // namespace orr::interaction

@@ -105,3 +105,77 @@ TEST(Snapshot, Refusals) {
 
 }  // namespace
 }  // namespace orr::interaction
+
+namespace orr::interaction {
+namespace {
+
+// The world with one rule for its trigger (entity 2) and two puzzle variables.
+World world_with_rules() {
+    World world = fresh_world();
+    event::EventRule rule{"trigger/2", event::EntityEvent{2, event::EventKind::Touch}, event::AlwaysCondition{},
+                          false, 0.0, {}};
+    event::PuzzleState puzzle{{"story.theatre_finished", event::FlagValue{false}},
+                              {"gym.lever_uses", event::CountValue{0}}};
+    Result<event::WorldEvents> built = event::build_world_events(world.events.catalog(), {rule}, puzzle, {});
+    EXPECT_TRUE(built) << built.error().full();
+    world.events = std::move(*built);
+    return world;
+}
+
+TEST(OlderStates, RuntimeConversions) {
+    World world = world_with_rules();
+    ASSERT_TRUE(mark_used(world, "trigger/2"));
+    EXPECT_EQ(world.events.state().usage.at("trigger/2").count, 1u);
+    ASSERT_TRUE(mark_used(world, "trigger/99"));
+    EXPECT_FALSE(world.events.state().usage.contains("trigger/99"));
+    ASSERT_TRUE(set_flag_fact(world, "story.theatre_finished", true));
+    ASSERT_TRUE(set_count_fact(world, "gym.lever_uses", 1));
+    // A name declared with the other kind, or not at all, changes nothing.
+    ASSERT_TRUE(set_count_fact(world, "story.theatre_finished", 5));
+    ASSERT_TRUE(set_flag_fact(world, "nosuch", true));
+    EXPECT_EQ(world.events.state().facts.at("story.theatre_finished"), event::PuzzleValue(event::FlagValue{true}));
+    EXPECT_EQ(world.events.state().facts.at("gym.lever_uses"), event::PuzzleValue(event::CountValue{1}));
+    EXPECT_FALSE(world.events.state().facts.contains("nosuch"));
+
+    world.triggers[0].fired = true;
+    world.triggers[0].reported = true;
+    world.triggers[0].cooldown = 2.0f;
+    ASSERT_TRUE(regate_trigger(world, 0));
+    EXPECT_FALSE(world.triggers[0].fired);
+    EXPECT_FALSE(world.triggers[0].reported);
+    EXPECT_EQ(world.triggers[0].cooldown, 0.0f);
+    EXPECT_EQ(world.events.state().usage.at("trigger/2"), event::Activations{});
+    EXPECT_FALSE(regate_trigger(world, 7));
+}
+
+TEST(OlderStates, UsageFromFiredTriggersWithoutSharedState) {
+    World saved_world = world_with_rules();
+    saved_world.triggers[0].fired = true;
+    Snapshot old = snapshot_world(saved_world);
+    old.shared.reset();
+    for (DoorSave& d : old.doors) d.id.reset();
+    for (TriggerSave& t : old.triggers) t.id.reset();
+    World world = world_with_rules();
+    ASSERT_TRUE(restore_interactions(world, old));
+    EXPECT_EQ(world.events.state().usage.at("trigger/2").count, 1u);
+}
+
+TEST(OlderStates, Predicates) {
+    auto version = [](json::Value v) {
+        json::Object o;
+        o.insert("version", std::move(v));
+        return json::Value(std::move(o));
+    };
+    EXPECT_TRUE(potears2_state_outdated(version(json::Value(std::uint64_t{2}))));
+    EXPECT_FALSE(potears2_state_outdated(version(json::Value(std::uint64_t{3}))));
+    EXPECT_FALSE(potears2_state_outdated(version(json::Value("1"))));
+    EXPECT_FALSE(potears2_state_outdated(version(json::Value(1.0))));
+    EXPECT_FALSE(potears2_state_outdated(json::Value(std::uint64_t{1})));
+    EXPECT_TRUE(is_pool_replay_thread("Tears1_End_Cinematic"));
+    EXPECT_TRUE(is_pool_replay_thread("Turtle_Encounter2"));
+    EXPECT_FALSE(is_pool_replay_thread("Turtle_Encounter1"));
+    EXPECT_FALSE(is_pool_replay_thread("tears1_boulder1"));
+}
+
+}  // namespace
+}  // namespace orr::interaction

@@ -112,7 +112,8 @@ namespace {
 // The world with one rule for its trigger (entity 2) and two puzzle variables.
 World world_with_rules() {
     World world = fresh_world();
-    event::EventRule rule{"trigger/2", event::EntityEvent{2, event::EventKind::Touch}, event::AlwaysCondition{},
+    event::EventRule rule{"trigger/2", event::EntityEvent{2, event::EventKind::Touch},
+                          event::Condition{event::AlwaysCondition{}},
                           false, 0.0, {}};
     event::PuzzleState puzzle{{"story.theatre_finished", event::FlagValue{false}},
                               {"gym.lever_uses", event::CountValue{0}}};

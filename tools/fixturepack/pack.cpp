@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "core/text.hpp"
+#include "character.hpp"
 #include "film.hpp"
 #include "font.hpp"
 #include "fxmap.hpp"
@@ -170,6 +171,15 @@ public:
             if (kw == "animation") bytes = TRY(write_skeletal_animation(TRY(parse_animation_text(text))));
             if (kw == "tan") bytes = TRY(write_tan(TRY(parse_tan_text(text))));
             return add(a, args[1], bytes, method);
+        }
+        if (kw == "character") {
+            // FOLDER SOURCE: the skeleton and every clip, under the folder.
+            TRY(want(3));
+            TRY(check_relative_name(args[1]));
+            const std::string text = TRY(read_text_file(TRY(source(args[2]))));
+            for (auto& [name, bytes] : TRY(write_character(TRY(parse_character_text(text)))))
+                TRY(add(a, args[1] + "/" + name, std::move(bytes), method));
+            return ok();
         }
         if (kw == "fault-duplicate" || kw == "fault-name") {
             TRY(want(3));

@@ -15,6 +15,8 @@
 //   animation ENTRY SOURCE
 //   tan ENTRY SOURCE
 //   film ENTRY SOURCE                         a story film from its text source (film.hpp)
+//   character FOLDER SOURCE                   a character of character.hpp: its skeleton
+//                                             and clips under FOLDER
 // Any entry line may end in "stored" (default: deflated).
 // Fault forms, for reader tests only:
 //   fault-duplicate ENTRY SOURCE              a second entry of an existing name

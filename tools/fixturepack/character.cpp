@@ -85,10 +85,10 @@ struct Pose {
 
 void legs_walk(Pose& p, float u, float amplitude, float knee) {
     const float s = std::sin(2 * PI * u);
-    p.swing("Bip01 L Thigh", amplitude * s);
-    p.swing("Bip01 R Thigh", -amplitude * s);
-    p.bend("Bip01 L Calf", knee * std::max(0.0f, -std::cos(2 * PI * u)));
-    p.bend("Bip01 R Calf", knee * std::max(0.0f, std::cos(2 * PI * u)));
+    p.swing("LThigh", amplitude * s);
+    p.swing("RThigh", -amplitude * s);
+    p.bend("LCalf", knee * std::max(0.0f, -std::cos(2 * PI * u)));
+    p.bend("RCalf", knee * std::max(0.0f, std::cos(2 * PI * u)));
     p.shift("Bip01 Pelvis", {0, 0, -1.5f * std::fabs(std::cos(2 * PI * u))});
 }
 void arms_walk(Pose& p, float u, float amplitude, bool armed) {
@@ -108,10 +108,10 @@ void arms_up(Pose& p, float left, float right) {
     p.swing("Bip01 R UpperArm", right);
 }
 void crouch(Pose& p, float k) {
-    p.swing("Bip01 L Thigh", 0.9f * k);
-    p.swing("Bip01 R Thigh", 0.9f * k);
-    p.bend("Bip01 L Calf", 1.5f * k);
-    p.bend("Bip01 R Calf", 1.5f * k);
+    p.swing("LThigh", 0.9f * k);
+    p.swing("RThigh", 0.9f * k);
+    p.bend("LCalf", 1.5f * k);
+    p.bend("RCalf", 1.5f * k);
     p.shift("Bip01 Pelvis", {0, 0, -8.0f * k});
     p.rotate("Bip01 Spine", Y, 0.3f * k);
 }
@@ -144,10 +144,10 @@ Result<Pose> movement_pose(const std::string& movement, float u) {
         crouch(p, 1.0f - smooth(u));
         arms_up(p, 1.2f * u, 1.2f * u);
     } else if (movement == "air") {
-        p.swing("Bip01 L Thigh", 0.5f);
-        p.swing("Bip01 R Thigh", 0.2f);
-        p.bend("Bip01 L Calf", 0.9f);
-        p.bend("Bip01 R Calf", 0.5f);
+        p.swing("LThigh", 0.5f);
+        p.swing("RThigh", 0.2f);
+        p.bend("LCalf", 0.9f);
+        p.bend("RCalf", 0.5f);
         arms_up(p, 1.3f + 0.1f * breath, 1.1f - 0.1f * breath);
         p.spread("Bip01 L UpperArm", 0.4f, true);
         p.spread("Bip01 R UpperArm", 0.4f, false);
@@ -155,10 +155,10 @@ Result<Pose> movement_pose(const std::string& movement, float u) {
         crouch(p, 0.8f * (1.0f - smooth(u)));
     } else if (movement == "swim") {
         p.rotate("Bip01 Pelvis", Y, 1.35f);
-        p.spread("Bip01 L Thigh", 0.5f * (1 + breath) / 2, true);
-        p.spread("Bip01 R Thigh", 0.5f * (1 + breath) / 2, false);
-        p.bend("Bip01 L Calf", 0.8f * (1 - breath) / 2);
-        p.bend("Bip01 R Calf", 0.8f * (1 - breath) / 2);
+        p.spread("LThigh", 0.5f * (1 + breath) / 2, true);
+        p.spread("RThigh", 0.5f * (1 + breath) / 2, false);
+        p.bend("LCalf", 0.8f * (1 - breath) / 2);
+        p.bend("RCalf", 0.8f * (1 - breath) / 2);
         arms_up(p, 2.6f, 2.6f);
         p.spread("Bip01 L UpperArm", 0.9f * (1 + breath) / 2, true);
         p.spread("Bip01 R UpperArm", 0.9f * (1 + breath) / 2, false);
@@ -169,36 +169,36 @@ Result<Pose> movement_pose(const std::string& movement, float u) {
     } else if (movement == "ledge_climb") {
         arms_up(p, 2.9f * (1.0f - smooth(u)), 2.9f * (1.0f - smooth(u)));
         p.rotate("Bip01 Spine", Y, 0.5f * std::sin(PI * u));
-        p.swing("Bip01 L Thigh", 1.4f * std::sin(PI * u));
-        p.bend("Bip01 L Calf", 1.6f * std::sin(PI * u));
+        p.swing("LThigh", 1.4f * std::sin(PI * u));
+        p.bend("LCalf", 1.6f * std::sin(PI * u));
     } else if (movement == "hang" || movement == "shimmy_left" || movement == "shimmy_right") {
         arms_up(p, 3.0f, 3.0f);
         p.spread("Bip01 L UpperArm", 0.15f, true);
         p.spread("Bip01 R UpperArm", 0.15f, false);
         const float side = movement == "hang" ? 0.03f : (movement == "shimmy_left" ? 0.2f : -0.2f);
         p.rotate("Bip01 Pelvis", X, side * breath);
-        p.swing("Bip01 L Thigh", 0.1f * breath);
+        p.swing("LThigh", 0.1f * breath);
     } else if (movement == "pullup") {
         const float k = smooth(u);
         arms_up(p, 3.0f * (1.0f - k), 3.0f * (1.0f - k));
-        p.swing("Bip01 L Thigh", 1.2f * std::sin(PI * k));
-        p.swing("Bip01 R Thigh", 0.8f * std::sin(PI * k));
-        p.bend("Bip01 L Calf", 1.5f * std::sin(PI * k));
-        p.bend("Bip01 R Calf", 1.0f * std::sin(PI * k));
+        p.swing("LThigh", 1.2f * std::sin(PI * k));
+        p.swing("RThigh", 0.8f * std::sin(PI * k));
+        p.bend("LCalf", 1.5f * std::sin(PI * k));
+        p.bend("RCalf", 1.0f * std::sin(PI * k));
     } else if (movement == "rope" || movement == "rope_up" || movement == "rope_down") {
         const float reach = movement == "rope" ? 0.05f * breath : 0.3f * breath;
         arms_up(p, 2.8f + reach, 2.6f - reach);
         p.bend("Bip01 L Forearm", -0.3f);
         p.bend("Bip01 R Forearm", -0.3f);
-        p.swing("Bip01 L Thigh", 0.3f + 0.2f * breath);
-        p.swing("Bip01 R Thigh", 0.3f - 0.2f * breath);
-        p.bend("Bip01 L Calf", 0.5f);
-        p.bend("Bip01 R Calf", 0.5f);
+        p.swing("LThigh", 0.3f + 0.2f * breath);
+        p.swing("RThigh", 0.3f - 0.2f * breath);
+        p.bend("LCalf", 0.5f);
+        p.bend("RCalf", 0.5f);
     } else if (movement == "sit") {
-        p.swing("Bip01 L Thigh", 1.5f);
-        p.swing("Bip01 R Thigh", 1.5f);
-        p.bend("Bip01 L Calf", 1.5f);
-        p.bend("Bip01 R Calf", 1.5f);
+        p.swing("LThigh", 1.5f);
+        p.swing("RThigh", 1.5f);
+        p.bend("LCalf", 1.5f);
+        p.bend("RCalf", 1.5f);
         p.shift("Bip01 Pelvis", {0, 0, -10.0f});
         arms_up(p, 0.6f, 0.6f);
     } else if (movement == "death") {

@@ -289,7 +289,7 @@ void update_animator(Animator& a, float dt, const Player& player, bool run) {
     }
 
     const bool loops = motion_loops(motion);
-    a.window = EventWindow{clip, a.time, to, cycle, current.frame_time, loops, changed && !hand_over};
+    a.window = AnimatorWindow{clip, a.time, to, cycle, current.frame_time, loops, changed && !hand_over};
 
     if (loops) {
         a.time = cycle > 0.0f ? wrap_into(to, cycle) : 0.0f;

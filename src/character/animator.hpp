@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/math.hpp"
+#include "skeletal/pose.hpp"
 #include "skeletal/skeletal.hpp"
 #include "traversal/player_body.hpp"
 
@@ -60,7 +61,7 @@ inline constexpr std::size_t ROPE_DOWN_CLIP = 23;
 bool motion_loops(Motion motion);
 
 // What the clip covered in the last update, for its animation events.
-struct EventWindow {
+struct AnimatorWindow {
     std::size_t clip = 0;
     float from = 0.0f;
     float to = 0.0f;
@@ -71,7 +72,7 @@ struct EventWindow {
     std::optional<bool> restarted;
 };
 
-using Pose = std::vector<Transform>;
+using Pose = PoseList;
 
 // The animator's saved form (the character records write it).
 struct AnimatorSave {
@@ -97,7 +98,7 @@ struct Animator {
     Pose pose;
     std::optional<Vec3> last_feet;
     std::optional<float> last_rope_length;
-    EventWindow window;
+    AnimatorWindow window;
     std::uint64_t jumps = 0;
     std::uint64_t landings = 0;
     float stride_scale = 1.0f;

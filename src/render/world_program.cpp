@@ -252,6 +252,8 @@ std::string splice_light_code(std::string_view source) {
     return replace_marker(source, LIGHTS_MARKER, code);
 }
 
+std::string splice_fog_code(std::string_view source) { return replace_marker(source, FOG_MARKER, FOG_CODE); }
+
 std::vector<UniformDesc> list_fog_uniforms() {
     return {
         {"FogEye", UniformType::Vec3},  {"DistanceFog", UniformType::Vec4}, {"LiquidFog", UniformType::Vec4},

@@ -43,6 +43,9 @@ std::string blend_mode_name(BlendMode blend, BlendFactor src, BlendFactor dst);
 platform::MaterialState world_pipeline_state(std::uint64_t program_index);
 
 std::string splice_light_code(std::string_view source);
+// The shared fog code (varying worldPosition, the fog uniforms and
+// fogged(rgb, additive)) in place of the source's "// FOG" line.
+std::string splice_fog_code(std::string_view source);
 std::vector<UniformDesc> list_fog_uniforms();
 // Every uniform of the world program in declaration order (without the
 // shell's own Model and Projection).

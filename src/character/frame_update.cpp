@@ -1,0 +1,345 @@
+#include "character/frame_update.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "character/vitals.hpp"
+#include "core/rotation.hpp"
+#include "skeletal/pose.hpp"
+
+namespace orr {
+
+namespace {
+
+constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
+constexpr float PI = std::numbers::pi_v<float>;
+constexpr std::uint8_t ICE_WAND_TOY = 4, DICE_TOY = 6, EYE_STAFF_TOY = 7, BLUNDERBUSS_TOY = 8;
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 11> EVENT_CLIP_NAMES{{
+    {"ready_bw", "ready_bigwep"},
+    {"swim_frog", "swim_forward_frog"},
+    {"ledge_hang", "hang_idle"},
+    {"jump_air_03", "fall"},
+    {"death_drown", "death_drown1"},
+    {"ledge_climb_32", "climb_32"},
+    {"ledge_climb_48", "climb_48"},
+    {"ledge_climb_64", "climb_64"},
+    {"ledge_shim_left", "shimmy_left"},
+    {"death_falling_01", "death_falling1"},
+    {"ledge_shim_right", "shimmy_right"},
+}};
+
+float wrap_angle(float a) {
+    float r = std::fmod(a, TWO_PI);
+    if (r < 0.0f) r += TWO_PI;
+    return r >= TWO_PI ? 0.0f : r;
+}
+
+bool timed_action_holds(const WeaponState& weapons) {
+    return weapons.timed && weapons.timed->seconds >= 0.65f && weapons.timed->seconds < 7.5f;
+}
+
+std::vector<bool> power_joint_mask(const PlayerModel& model) {
+    std::vector<bool> mask = model.upper_body;
+    for (std::size_t i = 0; i < model.skeleton.bones.size() && i < mask.size(); ++i) {
+        if (model.skeleton.bones[i].name == "tag_03") {
+            mask[i] = true;
+            break;
+        }
+    }
+    return mask;
+}
+
+void place_anchors(PlayerModel& model, Vec3 feet, bool with_offset) {
+    const std::uint32_t tags[] = {model.tag_weapon, model.tag_ball_linked, model.tag_ball_free};
+    for (std::size_t i = 0; i < 3; ++i) model.anchors[i] = tag_world_transform(model, tags[i], feet, with_offset);
+}
+
+bool is_own_landing_sound(const std::string& text) {
+    return text.ends_with("/jump.wav") || text.ends_with("/small_land.wav");
+}
+
+}  // namespace
+
+std::string_view event_clip_name(std::string_view clip) {
+    for (const auto& [name, event] : EVENT_CLIP_NAMES)
+        if (name == clip) return event;
+    return clip;
+}
+
+Quat yaw_rotation(float facing) { return quat_xyzw(0.0f, 0.0f, std::sin(facing / 2.0f), std::cos(facing / 2.0f)); }
+
+Transform tag_world_transform(const PlayerModel& model, std::uint32_t bone, Vec3 feet, bool with_offset) {
+    const std::vector<Transform> posed = compute_bone_pose(model.skeleton, model.view_model.pose);
+    const Quat yaw = yaw_rotation(model.facing);
+    if (bone >= posed.size()) return Transform{yaw, feet};
+    Vec3 position = rotate_vector(yaw, posed[bone].translation * model.scale) + feet;
+    if (with_offset) position.z += model.animator.offset;
+    return Transform{quat_product(yaw, posed[bone].rotation), position};
+}
+
+std::optional<Vec3> bone_midpoint_world(const PlayerModel& model, const std::vector<Transform>& pose, Vec3 position,
+                                        const Quat& rotation, std::string_view first, std::string_view second) {
+    std::optional<std::size_t> a, b;
+    for (std::size_t i = 0; i < model.skeleton.bones.size(); ++i) {
+        if (!a && model.skeleton.bones[i].name == first) a = i;
+        if (!b && model.skeleton.bones[i].name == second) b = i;
+    }
+    if (!a || !b || *a >= pose.size() || *b >= pose.size()) return std::nullopt;
+    const Vec3 mid = (pose[*a].translation + pose[*b].translation) * 0.5f;
+    return rotate_vector(rotation, mid * model.scale) + position + Vec3(0.0f, 0.0f, model.animator.offset);
+}
+
+Transform look_rotation(Vec3 eye, Vec3 direction) {
+    const Vec3 forward = normalized(direction).value_or(Vec3(1.0f, 0.0f, 0.0f));
+    Vec3 left = cross3(Vec3(0.0f, 0.0f, 1.0f), forward);
+    left = normalized(left).value_or(Vec3(0.0f, 1.0f, 0.0f));
+    const Vec3 up = cross3(forward, left);
+    // The rotation whose columns are forward, left and up, as a quaternion.
+    const float m00 = forward.x, m11 = left.y, m22 = up.z;
+    const float trace = m00 + m11 + m22;
+    Quat q;
+    if (trace > 0.0f) {
+        const float s = std::sqrt(trace + 1.0f) * 2.0f;
+        q = quat_xyzw((left.z - up.y) / s, (up.x - forward.z) / s, (forward.y - left.x) / s, 0.25f * s);
+    } else if (m00 > m11 && m00 > m22) {
+        const float s = std::sqrt(1.0f + m00 - m11 - m22) * 2.0f;
+        q = quat_xyzw(0.25f * s, (left.x + forward.y) / s, (up.x + forward.z) / s, (left.z - up.y) / s);
+    } else if (m11 > m22) {
+        const float s = std::sqrt(1.0f + m11 - m00 - m22) * 2.0f;
+        q = quat_xyzw((left.x + forward.y) / s, 0.25f * s, (up.y + left.z) / s, (up.x - forward.z) / s);
+    } else {
+        const float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
+        q = quat_xyzw((up.x + forward.z) / s, (up.y + left.z) / s, 0.25f * s, (forward.y - left.x) / s);
+    }
+    return Transform{normalize_rotation(quat_xyzw(q.x, q.y, q.z, q.w)), eye};
+}
+
+void apply_player_frame_state(PlayerModel& model, const Stats& stats) {
+    model.weapons.rage = stats.powers.rage > 0.0f;
+    model.weapons.stats_flag = stats.god;
+
+    if (model.acting.remembered_sanity && stats.sanity > 0.0f && stats.sanity < *model.acting.remembered_sanity)
+        model.acting.hurt = true;
+    model.acting.remembered_sanity = stats.sanity;
+
+    std::optional<Form> wanted;
+    if (stats.sanity > 0.0f) {
+        if (stats.powers.rage > 0.0f) {
+            wanted = Form::Rage;
+        } else if (stats.powers.tea > 0.0f) {
+            wanted = Form::Tea;
+        }
+    }
+    PowerPose& power = model.power_pose;
+    if (wanted != power.form || !power.initialized) {
+        const bool replay = power.initialized && wanted.has_value();
+        power.pose.clear();
+        power.weight = 0.0f;
+        power.age = replay ? 0.0f : POWER_AGE_LIMIT;
+        power.performing = replay;
+        power.initialized = true;
+        power.form = wanted;
+    }
+
+    if (stats.selected < 10 && stats.owned[stats.selected] != 0) return;
+    model.view_model.selected = NO_TOY;
+    model.view_model.playing.reset();
+    update_view_model_pose(model.view_model, model.animator.pose);
+}
+
+void reset_player_state(PlayerModel& model, const Player& player, float facing) {
+    model.power_pose.performing = false;
+    model.foot_offsets = FootOffsets{};
+    reset_staged_gesture(model.acting);
+    model.facing = facing;
+    reset_animator(model.animator, player);
+    update_view_model_pose(model.view_model, model.animator.pose);
+    reset_weapon_state(model.weapons);
+    model.viewmodel = ViewModelBob{};
+}
+
+void start_character_death(PlayerModel& model) {
+    PowerPose& power = model.power_pose;
+    if (power.form || !power.initialized) {
+        power.pose.clear();
+        power.age = POWER_AGE_LIMIT;
+        power.weight = 0.0f;
+        power.performing = false;
+        power.initialized = true;
+        power.form.reset();
+    }
+    Animator& a = model.animator;
+    if (a.motion == Motion::Death || a.motion == Motion::Rope || a.motion == Motion::Cart ||
+        a.motion == Motion::Airship)
+        return;
+    a.previous = a.pose;
+    a.previous_offset = a.offset;
+    a.motion = Motion::Death;
+    a.time = 0.0f;
+    a.transition = 0.0f;
+    update_view_model_pose(model.view_model, a.pose);
+    model.weapons.pending.reset();
+    reset_weapon_state(model.weapons);
+}
+
+std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const CharacterFrameInput& frame,
+                                                 const Player& player, const CollisionWorld& world, Stats* stats) {
+    if (stats) apply_player_frame_state(model, *stats);
+    const float dt = frame.dt;
+    if (!(dt > 0.0f) || !std::isfinite(dt)) {
+        model.animator.window.restarted.reset();
+        return {};
+    }
+    WeaponInput input = frame.weapon;
+
+    // Toy flags.
+    model.weapons.input_state = std::min<std::uint8_t>(input.state, 3);
+    model.animator.large = input.selected == ICE_WAND_TOY || input.selected == EYE_STAFF_TOY || input.selected == BLUNDERBUSS_TOY;
+    model.animator.unarmed = input.selected == NO_TOY;
+    if (input.selected == DICE_TOY &&
+        (model.weapons.dice_timer > 0.0f || !model.weapons.dice.empty() || model.weapons.dice_action != IDLE_WEAPON_ACTION))
+        input.action = IDLE_WEAPON_ACTION;
+
+    update_animator(model.animator, timed_action_holds(model.weapons) ? 0.0f : dt, player, frame.run);
+
+    const bool hanging = player.ledge.has_value();
+    if (hanging || player.script_motion != 0 || model.animator.motion == Motion::Death) {
+        update_view_model_pose(model.view_model, model.animator.pose);
+        update_power_pose(model.power_pose, dt, false, false, model.view_model.pose, model.upper_body);
+        update_acting(model.acting, ActingFrame{dt, false, false, false, input.selected});
+        model.weapons.pending.reset();
+        if (player.script_motion != 0) model.facing = wrap_angle(player.script_facing);
+        if (hanging) {
+            model.facing = wrap_angle(std::atan2(player.ledge->forward.y, player.ledge->forward.x));
+            place_anchors(model, player.feet, false);
+        }
+        if (!hanging && model.animator.motion != Motion::Rope) return {};
+        const std::vector<WeaponAction> none;
+        return step_weapon_actions(model.weapons, model.view_model, none);
+    }
+
+    // Facing.
+    const bool attack_playing =
+        model.view_model.playing && model.view_model.playing->action == WeaponActionKind::Attack;
+    const float hs = length2(Vec2(player.velocity.x, player.velocity.y));
+    if (player.climb) {
+        model.facing = wrap_angle(std::atan2(player.climb_direction.y, player.climb_direction.x));
+    } else if (attack_playing || (input.selected != NO_TOY && input.action != IDLE_WEAPON_ACTION &&
+                                  !model.view_model.playing)) {
+        model.facing = wrap_angle(std::atan2(input.aim.y, input.aim.x));
+    } else if (hs > 12.0f) {
+        const float heading = std::atan2(player.velocity.y, player.velocity.x);
+        float diff = std::fmod(heading - model.facing + PI, TWO_PI);
+        if (diff < 0.0f) diff += TWO_PI;
+        diff -= PI;
+        const float step = 12.0f * dt;
+        model.facing = wrap_angle(model.facing + std::min(std::max(diff, -step), step));
+    }
+
+    // Weapon timed action and the submerged flag.
+    if (timed_action_holds(model.weapons)) input.action = IDLE_WEAPON_ACTION;
+    if (model.weapons.timed) model.weapons.timed->position = player.feet;
+    model.weapons.submerged = player.immersion.kind != LiquidKind::Lava && player.immersion.level >= 2;
+
+    update_view_model_pose(model.view_model, model.animator.pose);
+    const std::vector<WeaponAction> actions = update_weapons(model.view_model, input);
+
+    const bool grounded_free = !player.climb && !input.first_person && player.grounded;
+    update_acting(model.acting, ActingFrame{dt, model.animator.motion == Motion::Idle, grounded_free,
+                                            model.view_model.playing.has_value(), input.selected});
+    apply_acting_pose(model.acting, model.view_model.pose, model.upper_body, model.animator.motion == Motion::Idle);
+
+    const bool power_active =
+        !player.climb && player.grounded && !player.swimming && !model.view_model.playing.has_value();
+    update_power_pose(model.power_pose, dt, power_active, model.animator.motion == Motion::Idle, model.view_model.pose,
+                      power_joint_mask(model));
+
+    const Motion m = model.animator.motion;
+    const bool feet_on_ground = player.grounded && !player.swimming && !input.first_person && !player.climb &&
+                                (m == Motion::Idle || m == Motion::Walk || m == Motion::Run || m == Motion::Land);
+    const Transform placement{yaw_rotation(model.facing), player.feet};
+    apply_foot_placement(model.footing, model.skeleton, model.view_model.pose, model.foot_offsets, world, placement,
+                         model.scale, dt, feet_on_ground);
+
+    place_anchors(model, player.feet, true);
+    model.weapons.anchors = model.anchors;
+    model.weapons.aim = input.aim;
+    model.weapons.toy_scale = 1.0f;
+    if (input.first_person != model.weapons.was_first_person) model.weapons.dice_timer = 0.0f;
+    model.weapons.was_first_person = input.first_person;
+    model.weapons.velocity = player.velocity;
+
+    std::vector<WeaponOutput> output = step_weapon_actions(model.weapons, model.view_model, actions);
+
+    if (stats) {
+        if (model.weapons.all_will) {
+            if (std::isfinite(stats->will) && stats->sanity > 0.0f && !stats->god) stats->will = 0.0f;
+        } else if (model.weapons.will_gain > 0.0f) {
+            add_vital_capped(*stats, pickup_effect::Will{}, model.weapons.will_gain);
+        }
+        model.weapons.all_will = false;
+        model.weapons.will_gain = 0.0f;
+    }
+
+    if (auto& playing = model.view_model.playing;
+        playing && playing->time >= playing->duration && playing->stage != WeaponStage::Charge &&
+        playing->stage != WeaponStage::Sustain)
+        playing.reset();
+    return output;
+}
+
+std::vector<CharacterEvent> drain_character_events(PlayerModel& model) {
+    std::vector<CharacterEvent> out;
+    for (std::string& name : model.acting.queued_events) out.push_back(CharacterEvent{std::move(name), std::nullopt});
+    model.acting.queued_events.clear();
+
+    AnimatorWindow window = model.animator.window;
+    model.animator.window.restarted.reset();
+    if (!window.restarted) return out;
+
+    struct Piece {
+        std::size_t clip;
+        EventWindow window;
+    };
+    std::vector<Piece> pieces;
+    const std::vector<SkeletalAnimation>& clips = model.animator.clips;
+    const bool stroke = window.clip == ROPE_UP_CLIP || window.clip == ROPE_DOWN_CLIP;
+    if (!stroke) {
+        pieces.push_back({window.clip, EventWindow{window.from, window.to, window.cycle, window.frame_time,
+                                                   window.looping, *window.restarted}});
+    } else {
+        const std::size_t partner = window.clip == ROPE_UP_CLIP ? 30 : 31;
+        const float first = clip_duration(clips[window.clip]);
+        const float cycle = window.cycle;
+        float start = window.from;
+        for (int n = 0; n < 32 && start < window.to && cycle > 0.0f; ++n) {
+            const float cycle_start = std::floor(start / cycle) * cycle;
+            const bool in_first = start - cycle_start < first;
+            const std::size_t clip = in_first ? window.clip : partner;
+            const float clip_start = in_first ? cycle_start : cycle_start + first;
+            const float clip_length = clip_duration(clips[clip]);
+            const float end = std::min(window.to, clip_start + clip_length);
+            const bool restarted = n == 0 ? *window.restarted : start > window.from;
+            pieces.push_back({clip, EventWindow{start - clip_start, end - clip_start, clip_length,
+                                                clips[clip].frame_time, false, restarted}});
+            if (!(end > start)) break;
+            start = end;
+        }
+    }
+    for (const Piece& piece : pieces) {
+        const std::string_view name = event_clip_name(LOCOMOTION_CLIPS[piece.clip]);
+        for (const AnimationEvent* event : collect_animation_events(model.animation_events, name, piece.window)) {
+            CharacterEvent e{"", *event};
+            if (const auto* sound = std::get_if<event_command::Sound>(&event->command)) e.text = sound->name;
+            if (is_own_landing_sound(e.text)) continue;
+            out.push_back(std::move(e));
+        }
+    }
+    return out;
+}
+
+}  // namespace orr

@@ -24,6 +24,7 @@
 #include "interaction/world_flags.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
+#include "viewer/walking_player.hpp"
 
 namespace orr {
 
@@ -34,9 +35,8 @@ glm::vec2 screen_of(const platform::Shell& shell) {
     return {static_cast<float>(size.x), static_cast<float>(size.y)};
 }
 
-// The body's time accumulator and latched presses join here when the walking
-// player is built; menus, pause toggles and focus changes clear them.
-void clear_body_step_state(ViewerState&) {}
+// Menus, pause toggles and focus changes leave no body time or press behind.
+void clear_body_step_state(ViewerState& s) { clear_body_step(s.body_step); }
 
 bool console_character(char32_t c) { return c == U'`' || c == U'\u00AC' || c == U'~'; }
 
@@ -264,7 +264,7 @@ std::vector<EntityTransform> resting_transforms(const RenderWorld& world) {
 
 // The frame's sound step: the listener stands at the eye, facing the view.
 void update_frame_sound(ViewerState& s) {
-    const platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    const platform::Camera3d& camera = s.view_camera;
     const Vec3 direction = camera.target - camera.position;
     audio::SoundFrame frame;
     frame.frame_time = s.raw_frame_time;
@@ -329,9 +329,11 @@ Result<void> run_game_update(ViewerState& s) {
     }
     for (U step : {U::ScenesAgainstWeapons, U::HubActors, U::WorldCreatures, U::LevelEffectsAndPool, U::Npcs,
                    U::TalkGesture, U::SpeechAmplitude, U::DialogueFacing, U::VillageCinemaActors, U::NpcOutcome,
-                   U::CombatTargets, U::PlayerCharacter, U::PlayerHits, U::IceWalls, U::Pickups, U::FrameSounds}) {
+                   U::CombatTargets, U::PlayerCharacter}) {
         s.trace(step);
     }
+    if (s.play_active()) update_player_character(s);
+    for (U step : {U::PlayerHits, U::IceWalls, U::Pickups, U::FrameSounds}) s.trace(step);
     return {};
 }
 
@@ -390,6 +392,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         co_return FrameOutcome::Continue;
     }
     s.trace(FrameStep::WalkingPlayer);
+    run_walking_player(s);
     if (Result<void> world = step_world_interactions(s); !world) co_return world.error();
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);
@@ -399,6 +402,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::GameUpdate);
     if (Result<void> updated = run_game_update(s); !updated) co_return updated.error();
     s.trace(FrameStep::FrameView);
+    s.view_camera = frame_camera(s);
     update_frame_sound(s);
     s.trace(FrameStep::SceneDraw);
     draw_scene(s);

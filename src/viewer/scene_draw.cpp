@@ -11,6 +11,7 @@
 #include "render/world_draw.hpp"
 #include "render_fx/light_effect_draws.hpp"
 #include "viewer/frame.hpp"
+#include "viewer/walking_player.hpp"
 
 namespace orr {
 
@@ -64,7 +65,7 @@ void draw_scene(ViewerState& s) {
     EffectFrame& effects = *session.effects;
 
     // Scene inputs: the camera, the liquid fog at the eye, the clear colour.
-    const platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    const platform::Camera3d& camera = s.view_camera;
     const Vec3 eye = camera.position;
     const Vec3 view_direction = effect_view_direction(camera.target - camera.position);
     world.environment.fog.liquid_fog = liquid_fog_of(point_contents(world.collision, eye));
@@ -75,7 +76,7 @@ void draw_scene(ViewerState& s) {
     gpu.clear(frame_clear_colour(fog));
     const std::vector<DynamicLight> candidates = gather_light_candidates(s);
     // Without a player body in the frame (first person) neither body nor shadow is drawn.
-    const bool show_player = false;
+    const bool show_player = player_shown(s);
     gpu.set_camera(camera);
     gpu.clear_depth();
     set_view_volume(gpu.view_projection());
@@ -99,10 +100,11 @@ void draw_scene(ViewerState& s) {
     // Water view, thrown weapons, the player's model, NPCs, level extras,
     // pickups, map entity models, world bodies, level art, held weapons, the
     // aim marker and the HUD markers join here with their subsystems.
-    for (ScenePass pass : {ScenePass::Water, ScenePass::ThrownWeapons, ScenePass::Player, ScenePass::Npcs,
-                           ScenePass::LevelExtras, ScenePass::Pickups, ScenePass::MapEntityModels,
-                           ScenePass::WorldBodies, ScenePass::LevelArt, ScenePass::HeldWeapons, ScenePass::AimMarker,
-                           ScenePass::HudMarkers})
+    for (ScenePass pass : {ScenePass::Water, ScenePass::ThrownWeapons}) pass_done(s, pass);
+    if (show_player) report_draw_failure(s, draw_player_character(s, gpu, eye));
+    for (ScenePass pass : {ScenePass::Player, ScenePass::Npcs, ScenePass::LevelExtras, ScenePass::Pickups,
+                           ScenePass::MapEntityModels, ScenePass::WorldBodies, ScenePass::LevelArt,
+                           ScenePass::HeldWeapons, ScenePass::AimMarker, ScenePass::HudMarkers})
         pass_done(s, pass);
     draw_light_flares(effects, world.effects.flare, eye, view_direction);
     pass_done(s, ScenePass::LightGlows);

@@ -13,13 +13,16 @@
 #include "audio/sound_manager.hpp"
 #include "bsp/bsp_map.hpp"
 #include "level/spawn_points.hpp"
+#include "character/player_model.hpp"
 #include "character/stats.hpp"
+#include "follow_camera/follow_camera.hpp"
 #include "console/console.hpp"
 #include "frame_profile/frame_profile.hpp"
 #include "hud/hud.hpp"
 #include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
 #include "menu/menu_set.hpp"
+#include "platform/gpu.hpp"
 #include "preferences/mouse_look.hpp"
 #include "preferences/preferences.hpp"
 #include "records/game_json.hpp"
@@ -70,6 +73,15 @@ struct SessionCounters {
     std::uint64_t weapon_impacts = 0;
 };
 
+// Time the player's body has not stepped yet (under one tick) and the presses
+// no tick has used.
+struct BodyStepState {
+    float accumulator = 0.0f;
+    std::uint64_t ticks = 0;
+    bool jump = false;
+    bool use = false;
+};
+
 struct ViewerState {
     ViewerState(LaunchOptions launch, AssetPack asset_pack, platform::Shell& window)
         : options(std::move(launch)), pack(std::move(asset_pack)), shell(&window) {}
@@ -115,6 +127,16 @@ struct ViewerState {
     bool held = false;
     Hud hud;
     SessionCounters counters;
+    // The walking player: her character and the camera behind her.
+    std::optional<PlayerModel> player_model;
+    BodyStepState body_step;
+    FollowCamera follow_camera;
+    // Set when she is placed anew: the next landing hurts nothing.
+    bool fall_grace = false;
+    bool run_held = false;
+    // The sounds her movement and clips asked for, in order, until the sound
+    // manager plays such sounds.
+    std::vector<std::string> character_sounds;
 
     // Bookkeeping across frames.
     SpawnPoint spawn_point;
@@ -140,6 +162,8 @@ struct ViewerState {
     InterfaceCopy interface_copy;
     // Shown until this shell clock value.
     double help_until = 0.0;
+    // The frame's camera, placed by the frame view.
+    platform::Camera3d view_camera;
     float view_yaw = 0.0f;
     float view_pitch = 0.0f;
     bool third_person = true;

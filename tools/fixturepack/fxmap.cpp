@@ -285,7 +285,7 @@ private:
             shaders_.emplace(t[1].text, TRY(builder_.add_shader(s)));
             return ok();
         }
-        if (kw == "box" || kw == "wedge" || kw == "stairs" || kw == "room") {
+        if (kw == "box" || kw == "wedge" || kw == "ramp" || kw == "stairs" || kw == "room") {
             if (t.size() < 2) return make_error(kw + " needs a shader");
             const int sh = TRY(shader(t[1].text));
             auto [plain, a] = TRY(options(t, 2, {"mins", "maxs", "in", "rise", "steps", "thick"}));
@@ -294,9 +294,10 @@ private:
             const D3 maxs = TRY(parse_point(TRY(need(a, "maxs"))));
             const int model = TRY(target_model(a));
             if (kw == "box") return builder_.add_brush(model, TRY(make_box(mins, maxs, sh)));
-            if (kw == "wedge") {
+            if (kw == "wedge" || kw == "ramp") {
                 const Rise r = TRY(parse_rise(TRY(need(a, "rise"))));
-                return builder_.add_brush(model, TRY(make_wedge(mins, maxs, r, sh)));
+                return builder_.add_brush(model, TRY(kw == "wedge" ? make_wedge(mins, maxs, r, sh)
+                                                                   : make_ramp(mins, maxs, r, sh)));
             }
             if (kw == "stairs") {
                 const Rise r = TRY(parse_rise(TRY(need(a, "rise"))));

@@ -4,6 +4,7 @@
 //   shader ALIAS NAME [contents=solid,water,...] [surface=nodraw,sky,...]
 //   box SHADER mins=X,Y,Z maxs=X,Y,Z [in=MODEL]
 //   wedge SHADER mins=.. maxs=.. rise=+x|-x|+y|-y [in=MODEL]
+//   ramp SHADER mins=.. maxs=.. rise=..  [in=MODEL]  (a wedge with all six axial sides)
 //   stairs SHADER mins=.. maxs=.. steps=N rise=.. [in=MODEL]
 //   room SHADER mins=.. maxs=.. thick=T [in=MODEL]   (mins/maxs: the open interior)
 //   corridor SHADER width=W thick=T wall=H maxslope=S X,Y,Z X,Y,Z ...

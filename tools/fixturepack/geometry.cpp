@@ -106,6 +106,24 @@ Result<ConvexBrush> make_wedge(const D3& mins, const D3& maxs, Rise rise, int sh
     return b;
 }
 
+Result<ConvexBrush> make_ramp(const D3& mins, const D3& maxs, Rise rise, int shader) {
+    TRY(check_extent(mins, maxs));
+    if (maxs[2] - mins[2] < 2.0) return make_error("A ramp needs a height of 2 or more");
+    ConvexBrush b = TRY(make_box(mins, maxs, shader));
+    Frame fr{rise, mins, maxs};
+    const D3 d = fr.dir();
+    // The slope runs one unit above both ends, so the low end keeps a face one
+    // unit high and the top a narrow strip: all six axial sides stay.
+    const D3 low = fr.point(0, 0, mins[2] + 1.0);
+    const D3 high = fr.point(1, 0, maxs[2] + 1.0);
+    const D3 across = cross({0, 0, 1}, d);
+    D3 n = cross(sub(high, low), across);
+    if (n[2] < 0) n = scale(n, -1);
+    b.sides.push_back(plane_through(n, low, shader));
+    TRY(brush_faces(b));
+    return b;
+}
+
 Result<std::vector<ConvexBrush>> make_stairs(const D3& mins, const D3& maxs, int steps, Rise rise, int shader) {
     TRY(check_extent(mins, maxs));
     if (steps < 1 || steps > 256) return make_error("Stairs need 1 to 256 steps");

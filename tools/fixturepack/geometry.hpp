@@ -31,6 +31,9 @@ Result<Rise> parse_rise(std::string_view text);
 Result<ConvexBrush> make_box(const D3& mins, const D3& maxs, int shader);
 // Solid ramp: full height at the rising end, zero height at the other.
 Result<ConvexBrush> make_wedge(const D3& mins, const D3& maxs, Rise rise, int shader);
+// A walkable ramp that keeps the six axial sides a world brush needs: the box
+// cut by a slope from one unit above its low end to one unit above its top.
+Result<ConvexBrush> make_ramp(const D3& mins, const D3& maxs, Rise rise, int shader);
 // `steps` boxes, each one step higher, filling the box from the low end.
 Result<std::vector<ConvexBrush>> make_stairs(const D3& mins, const D3& maxs, int steps, Rise rise, int shader);
 // Six slabs of `thickness` around the open interior mins..maxs.

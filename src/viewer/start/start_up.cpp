@@ -20,6 +20,7 @@
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
+#include "viewer/walking_player.hpp"
 
 namespace orr {
 
@@ -123,10 +124,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
 
     s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance, map_spawn_rules());
     if (o.start_at) s.spawn_point.position = Vec3(o.start_at->x, o.start_at->y, o.start_at->z + 48.0f);
-    s.free_flight = o.fly;
     s.view_yaw = s.spawn_point.yaw;
     s.view_pitch = 0.0f;
-    s.player = fresh_player_body(s.spawn_point.position - Vec3(0.0f, 0.0f, 48.0f));
+    if (Result<void> spawned = spawn_walking_player(s); !spawned) co_return spawned.error();
     s.pending_level_change.reset();
     place_moving_models(s);
 

@@ -1,0 +1,211 @@
+#include "viewer/walking_player.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "character/frame_update.hpp"
+#include "character/vitals.hpp"
+#include "core/rotation.hpp"
+#include "follow_camera/follow_camera.hpp"
+#include "platform/shell.hpp"
+#include "render/lights.hpp"
+#include "skeletal/pose.hpp"
+#include "traversal/spawn_points.hpp"
+#include "viewer/frame.hpp"
+#include "viewer/notices.hpp"
+
+namespace orr {
+
+namespace {
+
+constexpr float PITCH_LIMIT = 1.5f;
+
+bool held(const ViewerState& s, std::string_view name) {
+    return action_pressed(s.input, s.preferences, s.shell->input(), name, ActionMode::Held);
+}
+bool pressed(const ViewerState& s, std::string_view name) {
+    return action_pressed(s.input, s.preferences, s.shell->input(), name, ActionMode::Pressed);
+}
+
+Vec2 capped(Vec2 v) {
+    const float l = length2(v);
+    return l > 1.0f ? v / l : v;
+}
+Vec3 capped(Vec3 v) {
+    const float l = length3(v);
+    return l > 1.0f ? v / l : v;
+}
+
+Vec3 view_direction(float yaw, float pitch) {
+    return Vec3(std::cos(pitch) * std::cos(yaw), std::cos(pitch) * std::sin(yaw), std::sin(pitch));
+}
+
+void play_sound(ViewerState& s, std::string_view path) { s.character_sounds.emplace_back(path); }
+
+// What follows the body step: the spawn point follows her, the swim notice,
+// liquid and breath, and hard landings.
+void after_body_step(ViewerState& s, const Player& before) {
+    Player& body = s.player;
+    s.spawn_point.position = body.feet + Vec3(0.0f, 0.0f, EYE_HEIGHT);
+    if (before.immersion.level < 2 && body.immersion.level >= 2) show_notice(s.hud, std::string(SWIMMING_NOTICE));
+    const float liquid_damage = body.liquid_damage;
+    body.liquid_damage = 0.0f;
+    if (liquid_damage > 0.0f) drain_vital_by_difficulty(s.stats, liquid_damage);
+    if (body.breath.hits != before.breath.hits) play_sound(s, CHOKE1_SOUND);
+    const double limit = before.breath.shell ? 15.0 : 3.75;
+    if (before.breath.submerged < limit && body.breath.submerged >= limit && body.immersion.level == 3 &&
+        s.stats.alive())
+        play_sound(s, CHOKE2_SOUND);
+    if (liquid_damage > 0.0f && body.immersion.kind != before.immersion.kind)
+        show_notice(s.hud, std::string(HARMFUL_LIQUID_NOTICE));
+    if (body.landings != before.landings) {
+        if (!s.fall_grace) {
+            const float lost = apply_fall_damage(s.stats, body.landing_speed);
+            if (lost > 0.0f) show_notice(s.hud, fmt::format(fmt::runtime(HARD_LANDING_NOTICE), lost));
+        }
+        s.fall_grace = false;
+    }
+}
+
+}  // namespace
+
+void clear_body_step(BodyStepState& step) { step = BodyStepState{}; }
+
+void turn_view_from_controls(ViewerState& s, bool held_by_world) {
+    if (!held_by_world) {
+        const float dt = s.frame_time;
+        const float sensitivity = s.preferences.pad_sensitivity;
+        const Stick& right = s.input.right_stick;
+        s.view_yaw -= 2.5f * sensitivity * right.x * dt;
+        s.view_pitch += 2.0f * sensitivity * (s.preferences.invert_pad ? right.y : -right.y) * dt;
+        if (held(s, "Left")) s.view_yaw += 1.3f * dt;
+        if (held(s, "Right")) s.view_yaw -= 1.3f * dt;
+        if (held(s, "Up")) s.view_pitch += dt;
+        if (held(s, "Down")) s.view_pitch -= dt;
+    }
+    s.view_pitch = std::min(std::max(s.view_pitch, -PITCH_LIMIT), PITCH_LIMIT);
+}
+
+FrameControls read_frame_controls(const ViewerState& s, bool interact_press) {
+    float forward = 0.0f, side = 0.0f;
+    if (held(s, "W")) forward += 1.0f;
+    if (held(s, "S")) forward -= 1.0f;
+    if (held(s, "D")) side += 1.0f;
+    if (held(s, "A")) side -= 1.0f;
+    forward += s.input.left_stick.y;
+    side += s.input.left_stick.x;
+
+    const float yaw = s.view_yaw;
+    const Vec2 ahead(std::cos(yaw), std::sin(yaw));
+    const Vec2 right(std::sin(yaw), -std::cos(yaw));
+    FrameControls c;
+    c.move.wish = capped(ahead * forward + right * side);
+    const Vec3 look = view_direction(yaw, s.view_pitch);
+    c.move.swim = capped(look * forward + Vec3(right, 0.0f) * side);
+    const bool up = held(s, "Space"), down = held(s, "Ctrl");
+    c.move.rise = up == down ? 0.0f : (up ? 1.0f : -1.0f);
+    c.move.jump = pressed(s, "Space") && !s.ui_holds_input;
+    c.move.run = held(s, "Shift") != s.preferences.always_run;
+    c.use = interact_press;
+    c.move.rope_edge = interact_press;
+    return c;
+}
+
+std::uint32_t step_body_ticks(BodyStepState& step, float frame_time, Player& body, const CollisionWorld& world,
+                              const FrameControls& controls) {
+    step.jump = step.jump || controls.move.jump;
+    step.use = step.use || controls.use;
+    if (frame_time > 0.0f && std::isfinite(frame_time)) step.accumulator += frame_time;
+    std::uint32_t ran = 0;
+    while (step.accumulator >= TICK) {
+        step.accumulator -= TICK;
+        MoveInput input = controls.move;
+        input.jump = step.jump;
+        input.rope_edge = step.use;
+        step.jump = step.use = false;
+        step_player_body(body, world, input);
+        ++step.ticks;
+        ++ran;
+    }
+    return ran;
+}
+
+Result<void> spawn_walking_player(ViewerState& s) {
+    const CollisionWorld& world = s.session_world->render.collision;
+    std::optional<Player> body = spawn_player_motion_at(world, s.spawn_point.position);
+    s.free_flight = s.options.fly || !body;
+    s.player = body ? *body : fresh_player_body(s.spawn_point.position - Vec3(0.0f, 0.0f, EYE_HEIGHT));
+    Result<PlayerModel> model = load_player_model(s.pack, s.shell->gpu(), false);
+    if (!model) return std::move(model).error().context(std::string(LOADING_ZUROD_CONTEXT));
+    s.player_model.emplace(std::move(*model));
+    reset_player_state(*s.player_model, s.player, s.spawn_point.yaw);
+    s.body_step = BodyStepState{};
+    s.follow_camera = FollowCamera{};
+    s.fall_grace = true;
+    return ok();
+}
+
+void run_walking_player(ViewerState& s) {
+    const bool walking = s.session_world && s.player_model && !s.level_switch_pending && !s.level_picker_open &&
+                         !s.paused && !s.inventory_open && !s.console.open && s.focused && s.stats.alive() &&
+                         !s.free_flight;
+    if (!walking) {
+        clear_body_step(s.body_step);
+        return;
+    }
+    turn_view_from_controls(s, false);
+    const bool interact = s.focused && !s.console.open && pressed(s, "E");
+    const Player before = s.player;
+    if (s.player.grounded) s.fall_grace = false;
+    const FrameControls controls = read_frame_controls(s, interact);
+    step_body_ticks(s.body_step, s.raw_frame_time, s.player, s.session_world->render.collision, controls);
+    s.run_held = controls.move.run;
+    after_body_step(s, before);
+}
+
+void update_player_character(ViewerState& s) {
+    if (!s.player_model || !s.session_world) return;
+    CharacterFrameInput input;
+    input.dt = s.frame_time;
+    input.run = s.run_held;
+    input.weapon.aim = view_direction(s.view_yaw, s.view_pitch);
+    input.weapon.first_person = !s.third_person;
+    update_character_frame(*s.player_model, input, s.player, s.session_world->render.collision, &s.stats);
+    for (CharacterEvent& event : drain_character_events(*s.player_model))
+        if (!event.text.empty()) s.character_sounds.push_back(std::move(event.text));
+}
+
+platform::Camera3d frame_camera(ViewerState& s) {
+    if (s.free_flight || !s.player_model || !s.session_world || !s.third_person)
+        return scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    const CameraPlacement placement =
+        update_follow_camera(s.follow_camera, s.session_world->render.collision, s.player.feet,
+                             view_direction(s.view_yaw, s.view_pitch), FOLLOW_DISTANCE, s.frame_time);
+    platform::Camera3d camera = scene_camera(s.spawn_point, s.view_yaw, s.view_pitch);
+    camera.position = placement.position;
+    camera.target = placement.target;
+    if (length3(camera.target - camera.position) < 1e-3f)
+        camera.target = camera.position + view_direction(s.view_yaw, s.view_pitch);
+    return camera;
+}
+
+bool player_shown(const ViewerState& s) {
+    return s.player_model && s.session_world && s.third_person && !s.free_flight;
+}
+
+Result<void> draw_player_character(ViewerState& s, platform::Gpu& gpu, Vec3 eye) {
+    if (!player_shown(s)) return ok();
+    PlayerModel& model = *s.player_model;
+    const CharacterPipeline& pipeline = *model.pipeline;
+    use_character_material(gpu, pipeline, 0.0f, s.stats.invisible > 0.0f ? 1.0f : 0.0f, 0.0f);
+    apply_fog_uniforms(gpu, s.session_world->render.environment.fog, pipeline.material, eye);
+    const std::vector<Transform> pose = compute_bone_pose(model.skeleton, model.view_model.pose);
+    Vec3 position = s.player.feet;
+    if (!s.player.ledge) position.z += model.animator.offset;
+    return skin_character_surfaces(gpu, pipeline, model.skeleton.surfaces, model.surfaces, pose,
+                                   yaw_rotation(model.facing), position, model.scale, s.fullbright, SkinOptions{});
+}
+
+}  // namespace orr

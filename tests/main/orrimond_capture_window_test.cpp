@@ -1,7 +1,8 @@
 // The executable under a display: the demo room drawn for ten frames and
-// captured at the frame limit. The picture shows the walls, the floor, the
-// crate and the separately drawn door panel in their textures' colours, and
-// stays in the build tree for a look.
+// captured at the frame limit. In free flight the picture shows the walls, the
+// floor, the crate and the separately drawn door panel in their textures'
+// colours from the player start; walking, Zurod stands in the middle of it,
+// seen from behind. The pictures stay in the build tree for a look.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,28 +30,34 @@ using test::Rgb;
 
 constexpr int SLACK = 10;
 
-TEST(OrrimondCapture, DemoRoomIsOnScreen) {
+// The demo room captured at the tenth frame, with the extra options.
+std::optional<platform::Image> capture_demo(const std::string& name, const std::vector<std::string>& extra) {
     const fs::path out_dir = fs::path(ORR_TEST_OUTPUT);
     fs::create_directories(out_dir);
-    const fs::path png = out_dir / "orrimond_demo_capture.png";
+    const fs::path png = out_dir / name;
     fs::remove(png);
     const fs::path cwd = fs::temp_directory_path() / ("orr-capture-cwd-" + std::to_string(::getpid()));
     fs::remove_all(cwd);
     fs::create_directories(cwd);
-    const test::ProgramRun run = test::run_program(
-        ORRIMOND_EXE, {"--data", ORR_DEMO_DATA, "--map", "demo", "--frames", "10", "--capture", png.string()}, cwd);
+    std::vector<std::string> args{"--data", ORR_DEMO_DATA, "--map", "demo", "--frames", "10", "--capture", png.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const test::ProgramRun run = test::run_program(ORRIMOND_EXE, args, cwd);
     fs::remove_all(cwd);
-    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Capture: " + png.string() + "\n"), std::string::npos) << run.out;
-
     const std::string bytes = test::slurp(png);
-    ASSERT_FALSE(bytes.empty());
+    EXPECT_FALSE(bytes.empty());
     auto decoded = platform::decode_png(
         std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    ASSERT_TRUE(decoded) << decoded.error().full();
-    const platform::Image& image = *decoded;
-    ASSERT_GT(image.width, 0u);
-    ASSERT_GT(image.height, 0u);
+    EXPECT_TRUE(decoded) << decoded.error().full();
+    if (!decoded || decoded->width == 0 || decoded->height == 0) return std::nullopt;
+    return std::move(*decoded);
+}
+
+TEST(OrrimondCapture, DemoRoomIsOnScreen) {
+    const std::optional<platform::Image> captured = capture_demo("orrimond_demo_capture.png", {"--fly"});
+    ASSERT_TRUE(captured);
+    const platform::Image& image = *captured;
 
     // The demo's player start: on the floor at z 8 raised by 48, facing +y.
     const SpawnPoint start{Vec3(0.0f, -160.0f, 56.0f), 90.0f * 0.017453292f};
@@ -131,6 +139,25 @@ TEST(OrrimondCapture, TheVillageShowsTheDialogueBox) {
     // Below the box the room shows again.
     const Rgb room = at(600, bottom + 20);
     EXPECT_GT(std::max({room.r, room.g, room.b}), 80) << room.r << "," << room.g << "," << room.b;
+}
+
+// Her dress: a blue that nothing else in the room has, lit between 0.65 and 1.
+bool dress_blue(const std::uint8_t* px) { return px[2] > 120 && px[0] < 50 && px[1] < 80; }
+
+TEST(OrrimondCapture, ZurodStandsInTheMiddleSeenFromBehind) {
+    const std::optional<platform::Image> captured = capture_demo("orrimond_zurod_capture.png", {});
+    ASSERT_TRUE(captured);
+    const platform::Image& image = *captured;
+    std::size_t middle = 0, outside = 0;
+    for (std::uint32_t y = 0; y < image.height; ++y) {
+        for (std::uint32_t x = 0; x < image.width; ++x) {
+            if (!dress_blue(&image.pixels[(std::size_t{y} * image.width + x) * 4])) continue;
+            const bool central = x > image.width / 3 && x < image.width * 2 / 3;
+            (central ? middle : outside) += 1;
+        }
+    }
+    EXPECT_GT(middle, image.width * image.height / 100) << middle << " dress pixels in the middle third";
+    EXPECT_EQ(outside, 0u);
 }
 
 }  // namespace

@@ -86,9 +86,11 @@ TEST(OrrimondCutTexture, WarnsAndDrawsTheFallback) {
         std::vector<std::string> captures;
         for (int run_index = 0; run_index < 2; ++run_index) {
             const fs::path png = base / ("capture-" + std::to_string(run_index) + ".png");
-            const test::ProgramRun run = test::run_program(
-                ORRIMOND_EXE,
-                {"--data", data.string(), "--map", "demo", "--frames", "3", "--no-audio", "--capture", png.string()}, base);
+            // In free flight: the picture holds the map alone, the same in both runs.
+            const test::ProgramRun run = test::run_program(ORRIMOND_EXE,
+                                                           {"--data", data.string(), "--map", "demo", "--frames", "3",
+                                                            "--no-audio", "--fly", "--capture", png.string()},
+                                                           base);
             ASSERT_EQ(run.status, 0) << run.err;
             EXPECT_EQ(run.err, c.warning);
             EXPECT_NE(run.out.find(", 1 fallback images\n"), std::string::npos) << run.out;

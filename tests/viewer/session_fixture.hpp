@@ -24,7 +24,14 @@ namespace orr::test {
 inline constexpr std::string_view TWO_MAP_MANIFEST =
     "archive pak0.pk3\n"
     "map maps/demo.bsp maps/demo.fxmap\n"
-    "map maps/second.bsp maps/demo.fxmap\n";
+    "map maps/second.bsp maps/demo.fxmap\n"
+    "file models/zurod.tik models/zurod.tik\n"
+    "character models/zurod models/zurod/zurod.fxchar\n"
+    "texture models/zurod/zurod_dress.tga solid 8 8 40,70,210\n"
+    "texture models/zurod/zurod_skin.tga solid 8 8 245,200,170\n"
+    "texture models/zurod/zurod_hair.tga solid 8 8 250,210,30\n"
+    "texture models/zurod/zurod_stockings.tga solid 8 8 250,250,250\n"
+    "texture textures/zurod/shoes.tga solid 8 8 20,20,20\n";
 
 // A scratch working folder per test (screenshots land under it) holding the pack.
 class SessionTest : public ::testing::Test {

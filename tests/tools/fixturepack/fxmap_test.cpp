@@ -139,6 +139,16 @@ TEST(Fxmap, LightmapsAreWholeAndCounted) {
     }
 }
 
+TEST(Fxmap, RampKeepsTheSixAxialSides) {
+    auto m = compile("map ramp\nshader s textures/fx/s\nramp s mins=0,0,0 maxs=128,64,48 rise=+x\n");
+    ASSERT_TRUE(m) << m.error().full();
+    ASSERT_EQ(m->file.brushes[0].side_count, 7);
+    const auto& slope = m->file.planes[static_cast<std::size_t>(m->file.brush_sides[6].plane)];
+    EXPECT_LT(slope.normal[0], 0.0f);  // facing the low end
+    EXPECT_GT(slope.normal[2], 0.65f);  // walkable
+    EXPECT_FALSE(compile("map ramp\nshader s textures/fx/s\nramp s mins=0,0,0 maxs=128,64,1 rise=+x\n"));
+}
+
 TEST(Fxmap, ShapesGiveValidMaps) {
     const char* text = R"(map shapes
 shader s textures/fx/s

@@ -49,7 +49,7 @@ struct InspectCase {
 TEST(Inspect, PrintsTheEightLines) {
     const InspectCase cases[] = {
         {"demo", "demo",
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 552\nSurfaces: 138 (world: 120)\nEntities: 16\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 726\nSurfaces: 181 (world: 163)\nEntities: 17\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n",
          ""},
         // Start "a" wins over the earlier "b"; the door's surfaces are not the world's.
@@ -91,7 +91,7 @@ struct ValidateCase {
 TEST(Validate, ReadsEveryMapImageAndMaterial) {
     const ValidateCase cases[] = {
         {"demo",
-         "OK demo                552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
+         "OK demo                726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
          "OK gvillage            552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
          "PASS: 3 maps, 1272 vertices, 318 surfaces, 0 FTX images, 7 materials.\n",
@@ -101,7 +101,7 @@ TEST(Validate, ReadsEveryMapImageAndMaterial) {
          "OK named               168 vertices    42 surfaces    4 entities | 6 solid brushes, 0 patch facets\n"
          "OK nostart              24 vertices     6 surfaces    1 entities | 1 solid brushes, 0 patch facets\n"
          "OK plain               144 vertices    36 surfaces    2 entities | 6 solid brushes, 0 patch facets\n"
-         "PASS: 4 maps, 336 vertices, 84 surfaces, 2 FTX images, 7 materials.\n",
+         "PASS: 4 maps, 336 vertices, 84 surfaces, 2 FTX images, 8 materials.\n",
          ""},
         {"fault-bsp-version",
          "OK a                   144 vertices    36 surfaces    2 entities | 6 solid brushes, 0 patch facets\n",

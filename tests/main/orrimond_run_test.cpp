@@ -103,10 +103,10 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
     const std::string demo = ORR_DEMO_DATA;
     const std::vector<ReportCase> cases = {
         {{"--data", demo, "--map", "demo", "--inspect"},
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 552\nSurfaces: 138 (world: 120)\nEntities: 16\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 726\nSurfaces: 181 (world: 163)\nEntities: 17\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
         {{"--data", demo, "--validate-all"},
-         "OK demo                552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
+         "OK demo                726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
          "OK gvillage            552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
          "PASS: 3 maps, 1272 vertices, 318 surfaces, 0 FTX images, 7 materials.\n"},

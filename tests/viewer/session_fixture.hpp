@@ -21,10 +21,8 @@
 
 namespace orr::test {
 
-inline constexpr std::string_view TWO_MAP_MANIFEST =
-    "archive pak0.pk3\n"
-    "map maps/demo.bsp maps/demo.fxmap\n"
-    "map maps/second.bsp maps/demo.fxmap\n"
+// Zurod, whom every session loads: add these lines to a test pack's manifest.
+inline constexpr std::string_view ZUROD_MANIFEST =
     "file models/zurod.tik models/zurod.tik\n"
     "character models/zurod models/zurod/zurod.fxchar\n"
     "texture models/zurod/zurod_dress.tga solid 8 8 40,70,210\n"
@@ -32,6 +30,11 @@ inline constexpr std::string_view TWO_MAP_MANIFEST =
     "texture models/zurod/zurod_hair.tga solid 8 8 250,210,30\n"
     "texture models/zurod/zurod_stockings.tga solid 8 8 250,250,250\n"
     "texture textures/zurod/shoes.tga solid 8 8 20,20,20\n";
+
+inline const std::string TWO_MAP_MANIFEST = std::string("archive pak0.pk3\n"
+                                                        "map maps/demo.bsp maps/demo.fxmap\n"
+                                                        "map maps/second.bsp maps/demo.fxmap\n") +
+                                            std::string(ZUROD_MANIFEST);
 
 // A scratch working folder per test (screenshots land under it) holding the pack.
 class SessionTest : public ::testing::Test {

@@ -17,7 +17,7 @@ protected:
     Result<std::vector<fixturepack::BuiltArchive>> pack_archives() override {
         return fixturepack::build_pack(manifest, "test manifest", ORR_FIXTURE_ROOT);
     }
-    std::string manifest = std::string(VILLAGE_FILMS);
+    std::string manifest = std::string(VILLAGE_FILMS) + std::string(ZUROD_MANIFEST);
 };
 
 TEST_F(OpeningFilmTest, NewGameInTheVillagePlaysTheFilmFirst) {
@@ -47,7 +47,9 @@ TEST_F(OpeningFilmTest, ClosingDuringTheFilmEndsTheSession) {
 
 class MissingFilmTest : public OpeningFilmTest {
 protected:
-    MissingFilmTest() { manifest = "archive pak0.pk3\nmap maps/gvillage.bsp maps/demo.fxmap\n"; }
+    MissingFilmTest() {
+        manifest = "archive pak0.pk3\nmap maps/gvillage.bsp maps/demo.fxmap\n" + std::string(ZUROD_MANIFEST);
+    }
 };
 
 TEST_F(MissingFilmTest, AFailingFilmIsReportedAndPlayGoesOn) {

@@ -132,7 +132,8 @@ class WorldStepWithDemo2 : public WorldStep {
 protected:
     Result<std::vector<fixturepack::BuiltArchive>> pack_archives() override {
         return fixturepack::build_pack("archive pak0.pk3\nmap maps/demo.bsp maps/demo.fxmap\n"
-                                       "map maps/demo2.bsp maps/demo2.fxmap\n",
+                                       "map maps/demo2.bsp maps/demo2.fxmap\n" +
+                                           std::string(test::ZUROD_MANIFEST),
                                        "test manifest", ORR_FIXTURE_ROOT);
     }
 };

@@ -332,7 +332,10 @@ Result<void> run_game_update(ViewerState& s) {
                    U::CombatTargets, U::PlayerCharacter}) {
         s.trace(step);
     }
-    if (s.play_active()) update_player_character(s);
+    if (s.play_active()) {
+        update_player_character(s);
+        update_visible_ropes(s);
+    }
     for (U step : {U::PlayerHits, U::IceWalls, U::Pickups, U::FrameSounds}) s.trace(step);
     return {};
 }

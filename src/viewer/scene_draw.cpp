@@ -102,6 +102,7 @@ void draw_scene(ViewerState& s) {
     // aim marker and the HUD markers join here with their subsystems.
     for (ScenePass pass : {ScenePass::Water, ScenePass::ThrownWeapons}) pass_done(s, pass);
     if (show_player) report_draw_failure(s, draw_player_character(s, gpu, eye));
+    report_draw_failure(s, draw_visible_ropes(s, gpu));
     for (ScenePass pass : {ScenePass::Player, ScenePass::Npcs, ScenePass::LevelExtras, ScenePass::Pickups,
                            ScenePass::MapEntityModels, ScenePass::WorldBodies, ScenePass::LevelArt,
                            ScenePass::HeldWeapons, ScenePass::AimMarker, ScenePass::HudMarkers})

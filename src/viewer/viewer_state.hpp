@@ -27,6 +27,7 @@
 #include "preferences/preferences.hpp"
 #include "records/game_json.hpp"
 #include "render/entity_transform.hpp"
+#include "rope/rope.hpp"
 #include "save/save_file.hpp"
 #include "story/story_runtime.hpp"
 #include "ui/ui_assets.hpp"
@@ -129,6 +130,9 @@ struct ViewerState {
     SessionCounters counters;
     // The walking player: her character and the camera behind her.
     std::optional<PlayerModel> player_model;
+    // The map's ropes as drawn, and their tube meshes.
+    std::vector<Rope> ropes;
+    std::vector<RopeMesh> rope_meshes;
     BodyStepState body_step;
     FollowCamera follow_camera;
     // Set when she is placed anew: the next landing hurts nothing.

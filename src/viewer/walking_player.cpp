@@ -13,6 +13,7 @@
 #include "render/lights.hpp"
 #include "skeletal/pose.hpp"
 #include "traversal/spawn_points.hpp"
+#include "rope/rope.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/notices.hpp"
 
@@ -88,29 +89,35 @@ void turn_view_from_controls(ViewerState& s, bool held_by_world) {
     s.view_pitch = std::min(std::max(s.view_pitch, -PITCH_LIMIT), PITCH_LIMIT);
 }
 
-FrameControls read_frame_controls(const ViewerState& s, bool interact_press) {
-    float forward = 0.0f, side = 0.0f;
-    if (held(s, "W")) forward += 1.0f;
-    if (held(s, "S")) forward -= 1.0f;
-    if (held(s, "D")) side += 1.0f;
-    if (held(s, "A")) side -= 1.0f;
-    forward += s.input.left_stick.y;
-    side += s.input.left_stick.x;
-
-    const float yaw = s.view_yaw;
+FrameControls controls_from(const ControlKeys& keys, Vec2 stick, float yaw, float pitch, bool always_run,
+                            bool interact_press) {
+    const float forward = (keys.forward ? 1.0f : 0.0f) - (keys.back ? 1.0f : 0.0f) + stick.y;
+    const float side = (keys.right ? 1.0f : 0.0f) - (keys.left ? 1.0f : 0.0f) + stick.x;
     const Vec2 ahead(std::cos(yaw), std::sin(yaw));
     const Vec2 right(std::sin(yaw), -std::cos(yaw));
     FrameControls c;
     c.move.wish = capped(ahead * forward + right * side);
-    const Vec3 look = view_direction(yaw, s.view_pitch);
-    c.move.swim = capped(look * forward + Vec3(right, 0.0f) * side);
-    const bool up = held(s, "Space"), down = held(s, "Ctrl");
-    c.move.rise = up == down ? 0.0f : (up ? 1.0f : -1.0f);
-    c.move.jump = pressed(s, "Space") && !s.ui_holds_input;
-    c.move.run = held(s, "Shift") != s.preferences.always_run;
+    c.move.swim = capped(view_direction(yaw, pitch) * forward + Vec3(right, 0.0f) * side);
+    c.move.rise = keys.rise == keys.dive ? 0.0f : (keys.rise ? 1.0f : -1.0f);
+    c.move.jump = keys.jump_pressed;
+    c.move.run = keys.run != always_run;
     c.use = interact_press;
     c.move.rope_edge = interact_press;
     return c;
+}
+
+FrameControls read_frame_controls(const ViewerState& s, bool interact_press) {
+    ControlKeys keys;
+    keys.forward = held(s, "W");
+    keys.back = held(s, "S");
+    keys.left = held(s, "A");
+    keys.right = held(s, "D");
+    keys.rise = held(s, "Space");
+    keys.dive = held(s, "Ctrl");
+    keys.jump_pressed = pressed(s, "Space") && !s.ui_holds_input;
+    keys.run = held(s, "Shift");
+    return controls_from(keys, Vec2(s.input.left_stick.x, s.input.left_stick.y), s.view_yaw, s.view_pitch,
+                         s.preferences.always_run, interact_press);
 }
 
 std::uint32_t step_body_ticks(BodyStepState& step, float frame_time, Player& body, const CollisionWorld& world,
@@ -143,7 +150,54 @@ Result<void> spawn_walking_player(ViewerState& s) {
     reset_player_state(*s.player_model, s.player, s.spawn_point.yaw);
     s.body_step = BodyStepState{};
     s.follow_camera = FollowCamera{};
+    reset_visible_ropes(s);
     s.fall_grace = true;
+    return ok();
+}
+
+void replace_walking_player(ViewerState& s) {
+    if (s.player_model) reset_player_state(*s.player_model, s.player, s.view_yaw);
+    s.body_step = BodyStepState{};
+    s.follow_camera = FollowCamera{};
+    s.fall_grace = true;
+    reset_visible_ropes(s);
+}
+
+void reset_visible_ropes(ViewerState& s) {
+    s.ropes.clear();
+    s.rope_meshes.clear();
+    if (!s.session_world) return;
+    s.ropes = ropes_of_world(s.session_world->render.collision);
+    for (const Rope& rope : s.ropes) s.rope_meshes.push_back(RopeMesh{rope.id, {}, {}, {}, Vec3(0.0f), Vec3(0.0f)});
+}
+
+void update_visible_ropes(ViewerState& s) {
+    if (!s.session_world) return;
+    std::vector<RopeHold> holds;
+    if (s.player.rope) {
+        // Held at the hands' height; drawn through her hands when her model has them.
+        const Vec3 hand = s.player.feet + Vec3(0.0f, 0.0f, ROPE_HANDS_ABOVE_FEET);
+        Vec3 drawn = hand;
+        if (s.player_model) {
+            const PlayerModel& model = *s.player_model;
+            const std::vector<Transform> pose = compute_bone_pose(model.skeleton, model.view_model.pose);
+            const Quat yaw = yaw_rotation(model.facing);
+            const auto left = bone_midpoint_world(model, pose, s.player.feet, yaw, "Bip01 L Finger1", "Bip01 L Finger2");
+            const auto right = bone_midpoint_world(model, pose, s.player.feet, yaw, "Bip01 R Finger1", "Bip01 R Finger2");
+            if (left && right) drawn = (*left + *right) * 0.5f;
+        }
+        holds.push_back(RopeHold{s.player.rope->id, hand, drawn});
+    }
+    std::vector<RopeMeshLink> links;
+    for (const Rope& rope : s.ropes) links.push_back(RopeMeshLink{rope.id, Vec3(0.0f), QUAT_IDENTITY});
+    update_rope(s.ropes, s.frame_time, holds, links, s.rope_meshes, s.session_world->render.collision);
+}
+
+Result<void> draw_visible_ropes(ViewerState& s, platform::Gpu& gpu) {
+    for (const RopeMesh& mesh : s.rope_meshes) {
+        if (mesh.indices.empty()) continue;
+        TRY(gpu.draw_vertices(mesh.vertices, mesh.indices, platform::DrawState{}));
+    }
     return ok();
 }
 

@@ -32,6 +32,21 @@ struct FrameControls {
 // The look step: pad right stick and arrow keys turn the view; the pitch is
 // always kept within [-1.5, 1.5].
 void turn_view_from_controls(ViewerState& s, bool held_by_world);
+
+// The movement keys of a frame (default keys W, S, A, D, Space, Ctrl, Shift).
+struct ControlKeys {
+    bool forward = false;
+    bool back = false;
+    bool left = false;
+    bool right = false;
+    bool rise = false;
+    bool dive = false;
+    bool jump_pressed = false;
+    bool run = false;
+};
+// The wishes relative to the view: each longer than 1 scaled to 1.
+FrameControls controls_from(const ControlKeys& keys, Vec2 stick, float yaw, float pitch, bool always_run,
+                            bool interact_press);
 FrameControls read_frame_controls(const ViewerState& s, bool interact_press);
 // Whole ticks of 1/120 s from the frame time; the presses reach the first tick.
 std::uint32_t step_body_ticks(BodyStepState& step, float frame_time, Player& body, const CollisionWorld& world,
@@ -48,6 +63,17 @@ void update_player_character(ViewerState& s);
 // The frame's camera: behind her in the third person, at her eye in the first,
 // at the spawn point in free flight.
 platform::Camera3d frame_camera(ViewerState& s);
+// After she is placed anew (a new level): her character, body step, camera
+// and the map's ropes start over.
+void replace_walking_player(ViewerState& s);
+// The map's ropes hanging free again, with empty meshes.
+void reset_visible_ropes(ViewerState& s);
+// The ropes' frame: pulled to the hands that hold them, swinging, their meshes rebuilt.
+void update_visible_ropes(ViewerState& s);
+Result<void> draw_visible_ropes(ViewerState& s, platform::Gpu& gpu);
+// The hands hold a rope this far above the feet.
+inline constexpr float ROPE_HANDS_ABOVE_FEET = 40.0f;
+
 // Her body is in the picture: third person, not in free flight.
 bool player_shown(const ViewerState& s);
 // Drawn in the third person only.

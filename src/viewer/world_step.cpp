@@ -1,5 +1,7 @@
 #include "viewer/world_step.hpp"
 
+#include "viewer/walking_player.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -76,6 +78,7 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
     load_map_sounds(s, s.map_name());
     load_map_story(s, s.map_name());
     stand_at_spawn(s);
+    replace_walking_player(s);
     place_moving_models(s);
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "core/math.hpp"
@@ -24,14 +25,22 @@ struct WeaponInput {
     bool first_person = false;
 };
 
-enum class WeaponActionKind : std::uint8_t { Equip, Attack };
+// What the view model plays: equipping a toy, or an attack.
+struct EquipAction {
+    std::uint64_t toy = 0;
+    bool operator==(const EquipAction&) const = default;
+};
+struct AttackAction {
+    bool alternate = false;
+    bool operator==(const AttackAction&) const = default;
+};
+using WeaponPlayAction = std::variant<EquipAction, AttackAction>;
 enum class WeaponStage : std::uint8_t { Shot, Charge, Sustain, End };
 
 // The action the view model plays.
 struct Playing {
-    WeaponActionKind action = WeaponActionKind::Equip;
-    bool alternate = false;
-    std::uint32_t clip = 0;
+    WeaponPlayAction action;
+    std::uint64_t clip = 0;
     float time = 0.0f;
     float duration = 0.0f;
     float frame_time = 0.0f;
@@ -40,6 +49,13 @@ struct Playing {
     bool sounded = false;
     bool paid = false;
     WeaponStage stage = WeaponStage::Shot;
+    bool operator==(const Playing&) const = default;
+};
+
+// A clip of the view model's list: its frame count and frame time.
+struct WeaponClip {
+    std::uint32_t frames = 0;
+    float frame_time = 0.0f;
 };
 
 struct WeaponViewModel {
@@ -47,6 +63,8 @@ struct WeaponViewModel {
     std::optional<Playing> playing;
     std::vector<Transform> pose;
     std::vector<Transform> start;
+    // Empty until the toys are built.
+    std::vector<WeaponClip> clips;
 };
 
 struct TimedWeaponAction {

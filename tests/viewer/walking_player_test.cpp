@@ -1,0 +1,108 @@
+// The walking player in the session: the controls of a frame, the body's
+// ticks, and a headless session that walks, swims and falls.
+#include "viewer/walking_player.hpp"
+
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "character/frame_update.hpp"
+#include "session_fixture.hpp"
+
+namespace orr {
+namespace {
+
+constexpr float NORTH = std::numbers::pi_v<float> / 2;
+
+struct ControlCase {
+    const char* what;
+    ControlKeys keys;
+    Vec2 stick;
+    bool always_run;
+    Vec2 wish;
+    float rise;
+    bool run;
+};
+
+TEST(WalkingControls, WishesAndFlags) {
+    const float d = std::sqrt(0.5f);
+    const ControlCase cases[] = {
+        {"W", {.forward = true}, Vec2(0), false, Vec2(0, 1), 0, false},
+        {"W and D: length 1", {.forward = true, .right = true}, Vec2(0), false, Vec2(d, d), 0, false},
+        {"S and A", {.back = true, .left = true}, Vec2(0), false, Vec2(-d, -d), 0, false},
+        {"stick and key together stay within 1", {.forward = true}, Vec2(0, 1), false, Vec2(0, 1), 0, false},
+        {"half a stick", {}, Vec2(0.5f, 0), false, Vec2(0.5f, 0), 0, false},
+        {"Space and Ctrl", {.rise = true, .dive = true}, Vec2(0), false, Vec2(0), 0, false},
+        {"Ctrl", {.dive = true}, Vec2(0), false, Vec2(0), -1, false},
+        {"Shift runs", {.run = true}, Vec2(0), false, Vec2(0), 0, true},
+        {"always run", {}, Vec2(0), true, Vec2(0), 0, true},
+        {"always run and Shift walk", {.run = true}, Vec2(0), true, Vec2(0), 0, false},
+    };
+    for (const ControlCase& c : cases) {
+        // Facing north: forward is +y, right is +x.
+        const FrameControls got = controls_from(c.keys, c.stick, NORTH, 0.0f, c.always_run, false);
+        EXPECT_NEAR(got.move.wish.x, c.wish.x, 1e-5f) << c.what;
+        EXPECT_NEAR(got.move.wish.y, c.wish.y, 1e-5f) << c.what;
+        EXPECT_EQ(got.move.rise, c.rise) << c.what;
+        EXPECT_EQ(got.move.run, c.run) << c.what;
+    }
+    // Swimming follows the view's pitch.
+    const FrameControls up = controls_from({.forward = true}, Vec2(0), NORTH, 0.5f, false, false);
+    EXPECT_NEAR(up.move.swim.z, std::sin(0.5f), 1e-5f);
+    EXPECT_NEAR(length3(up.move.swim), 1.0f, 1e-5f);
+}
+
+TEST(WalkingControls, BodyTicksCarryTheRemainderAndThePresses) {
+    const CollisionWorld world =
+        build_box_world(std::vector<BoxCorners>{{Vec3(-512, -512, -64), Vec3(512, 512, 0)}});
+    Player body = fresh_player_body(Vec3(0, 0, 0));
+    BodyStepState step;
+    FrameControls jump;
+    jump.move.jump = true;
+    EXPECT_EQ(step_body_ticks(step, 0.004f, body, world, jump), 0u);
+    EXPECT_TRUE(step.jump);  // kept for the first tick that runs
+    EXPECT_EQ(step_body_ticks(step, 0.005f, body, world, FrameControls{}), 1u);
+    EXPECT_FALSE(step.jump);
+    EXPECT_EQ(body.jumps, 1u);
+    EXPECT_EQ(step_body_ticks(step, 0.05f, body, world, FrameControls{}), 6u);
+    EXPECT_EQ(step.ticks, 7u);
+    EXPECT_EQ(step_body_ticks(step, NAN, body, world, FrameControls{}), 0u);
+}
+
+class WalkingSession : public test::SessionTest {};
+
+TEST_F(WalkingSession, HoldingForwardWalksHerNorthAnimated) {
+    options.frames = 40;
+    scripted[3] = {platform::KeyDown{'W'}};
+    Vec3 start(0.0f), end(0.0f);
+    Motion motion = Motion::Idle;
+    std::size_t sounds = 0;
+    on_frame_end = [&](const ViewerState& s) {
+        if (s.frame_count == 1) start = s.player.feet;
+        end = s.player.feet;
+        if (s.player_model) motion = s.player_model->animator.motion;
+        sounds = s.character_sounds.size();
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_GT(end.y - start.y, 40.0f);
+    EXPECT_NEAR(end.x, start.x, 0.5f);
+    EXPECT_EQ(motion, Motion::Walk);
+    EXPECT_GE(sounds, 1u);  // her footsteps
+}
+
+TEST_F(WalkingSession, EnteringThePoolShowsTheSwimmingNoticeOnce) {
+    options.frames = 30;
+    options.start_at = Vec3(-212.0f, 44.0f, 30.0f);
+    int shown = 0;
+    std::string last;
+    on_frame_end = [&](const ViewerState& s) {
+        if (s.hud.notice.text == SWIMMING_NOTICE && last != SWIMMING_NOTICE) ++shown;
+        last = s.hud.notice.text;
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_EQ(shown, 1);
+}
+
+}  // namespace
+}  // namespace orr

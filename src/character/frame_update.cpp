@@ -224,7 +224,7 @@ std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const Chara
 
     // Facing.
     const bool attack_playing =
-        model.view_model.playing && model.view_model.playing->action == WeaponActionKind::Attack;
+        model.view_model.playing && std::holds_alternative<AttackAction>(model.view_model.playing->action);
     const float hs = length2(Vec2(player.velocity.x, player.velocity.y));
     if (player.climb) {
         model.facing = wrap_angle(std::atan2(player.climb_direction.y, player.climb_direction.x));

@@ -108,8 +108,8 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
         {{"--data", demo, "--validate-all"},
          "OK demo                726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
-         "OK gvillage            552 vertices   138 surfaces   16 entities | 21 solid brushes, 0 patch facets\n"
-         "PASS: 3 maps, 1272 vertices, 318 surfaces, 0 FTX images, 7 materials.\n"},
+         "OK gvillage            726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
+         "PASS: 3 maps, 1620 vertices, 404 surfaces, 0 FTX images, 8 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

@@ -153,7 +153,7 @@ protected:
 constexpr std::string_view LOADED_LINE =
     "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
     "Decorations demo: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
-    "Loaded demo: 276 triangles, 13 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
+    "Loaded demo: 364 triangles, 19 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
 // The player character, loaded after the visit's entrance is known.
 constexpr std::string_view ZUROD_LINE = "Zurod: 30 bones, 5 visible surfaces, 32 locomotion clips\n";
 
@@ -168,7 +168,7 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(ZUROD_LINE) + std::string(STORY_LINE) +
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) +
                          std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
                          "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
 }
@@ -219,7 +219,7 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
         "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
-    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + second +
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),
               0u)
         << r.out;

@@ -91,9 +91,10 @@ TEST_F(WalkingSession, HoldingForwardWalksHerNorthAnimated) {
     EXPECT_GE(sounds, 1u);  // her footsteps
 }
 
-TEST_F(WalkingSession, EnteringThePoolShowsTheSwimmingNoticeOnce) {
-    options.frames = 30;
-    options.start_at = Vec3(-212.0f, 44.0f, 30.0f);
+TEST_F(WalkingSession, FallingIntoThePoolShowsTheSwimmingNoticeOnce) {
+    // Above the water: she drops in and floats up to tread water.
+    options.frames = 60;
+    options.start_at = Vec3(-212.0f, 44.0f, 100.0f);
     int shown = 0;
     std::string last;
     on_frame_end = [&](const ViewerState& s) {

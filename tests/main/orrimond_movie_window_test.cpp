@@ -6,7 +6,12 @@
 #include <string>
 #include <vector>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <chrono>
+#include <thread>
 
 #include "run_program.hpp"
 
@@ -47,6 +52,47 @@ TEST_F(MovieRun, AMissingSoundtrackFailsPlayback) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "Movie playback failed: Asset not found: video/opening.mp3\n");
     EXPECT_EQ(r.out, "");
+}
+
+// A close request (SDL turns SIGTERM into one) while the 30-second film plays:
+// the film sees it at its next frame and the mode ends with success.
+TEST_F(MovieRun, ACloseRequestEndsTheFilm) {
+    int out_pipe[2];
+    ASSERT_EQ(::pipe(out_pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::dup2(out_pipe[1], STDOUT_FILENO);
+        ::close(out_pipe[0]);
+        ::close(out_pipe[1]);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string data = ORR_FIXTURE_DATA "/movie";
+        ::execl(ORRIMOND_EXE, ORRIMOND_EXE, "--data", data.c_str(), "--movie", "opening", static_cast<char*>(nullptr));
+        std::_Exit(127);
+    }
+    ::close(out_pipe[1]);
+    std::string out;
+    char buffer[256];
+    while (out.find('\n') == std::string::npos) {
+        const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
+        if (n <= 0) break;
+        out.append(buffer, static_cast<std::size_t>(n));
+    }
+    EXPECT_EQ(out, "Story movie opening: first frame presented\n");
+    ::kill(child, SIGTERM);
+    int status = -1;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (::waitpid(child, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > limit) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            FAIL() << "the film did not end on the close request";
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ::close(out_pipe[0]);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(MovieRun, TheFilmCheckDecodesBothFilmsAndCaptures) {

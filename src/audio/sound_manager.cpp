@@ -64,7 +64,11 @@ Result<void> finish_audio_output(SoundManager& m) {
     stop_dialogue_voice(m);
     m.music.reset();
     m.fading_music.clear();
+    m.swim_loop.reset();
+    m.sound_loops.clear();
     m.speaker_voices.clear();
+    m.world_sounds.clear();
+    m.exclusive_voice.reset();
     // The device stops first; dropping it drops the mixer and the monitor,
     // whose last partial block reaches the tap.
     m.output.reset();
@@ -94,9 +98,14 @@ Result<void> finish_audio_output(SoundManager& m) {
 
 void reset_sound_manager(SoundManager& m) {
     stop_dialogue_voice(m);
+    m.pending_cues.clear();
+    m.world_sounds.clear();
+    m.sound_loops.clear();
+    m.exclusive_voice.reset();
     m.exclusive_busy = 0.0f;
     m.exclusive_class = NO_VOICE_CLASS;
     m.health_seen = false;
+    m.swim_loop.reset();
     m.sound_journal.clear();
 }
 

@@ -21,6 +21,7 @@
 #include "audio/world/speakers.hpp"
 #include "audio/world/timeline.hpp"
 #include "core/error.hpp"
+#include "core/math.hpp"
 
 namespace orr::audio {
 
@@ -59,7 +60,38 @@ struct FadingMusic {
     float fadetime = 0.0f;
 };
 
+// A requested one-shot sound. Without a position it is not placed in space
+// and plays centred at full level.
+struct SoundCue {
+    std::string path;  // slashes only, lower case
+    std::optional<Vec3> position;
+    float volume = 1.0f;
+};
+
+struct WorldSound {
+    std::optional<Vec3> position;
+    Voice voice;
+    std::shared_ptr<ChannelGains> gains;
+    std::shared_ptr<acoustics::FilterParams> filter;
+    float volume = 1.0f;
+    float occlusion = 0.0f;
+};
+
+// A keyed loop, alive as long as its owner requests it every frame.
+struct SoundLoop {
+    Vec3 position = Vec3(0.0f);
+    Voice voice;
+    std::shared_ptr<ChannelGains> gains;
+    std::shared_ptr<acoustics::FilterParams> filter;
+    float volume = 0.0f;
+    float occlusion = 0.0f;
+    std::string path;
+    std::optional<float> progress;
+};
+
 inline constexpr std::size_t PLAYER_EFFECTS_BEFORE_A_MAP = 4;
+inline constexpr std::size_t MAX_PENDING_CUES = 128;
+inline constexpr std::size_t MAX_WORLD_SOUNDS = 32;
 
 struct SoundManager {
     std::optional<AudioOutputHandle> output;
@@ -70,6 +102,11 @@ struct SoundManager {
     float effects_volume = 0.7f;
     bool muted = false;
     std::optional<Voice> dialogue_voice;
+    std::optional<Voice> swim_loop;
+    std::vector<WorldSound> world_sounds;
+    std::optional<WorldSound> exclusive_voice;
+    std::map<std::uint64_t, SoundLoop> sound_loops;
+    std::vector<SoundCue> pending_cues;
     std::uint8_t exclusive_class = NO_VOICE_CLASS;
     float exclusive_busy = 0.0f;
     float music_elapsed = 0.0f;

@@ -9,7 +9,12 @@ namespace orr::audio {
 namespace {
 
 constexpr float SPEAKER_LEVEL = 0.5f;
+constexpr float WORLD_SOUND_LEVEL = 0.7f;
+constexpr float SWIM_LOOP_LEVEL = 0.24f;
 constexpr float OCCLUSION_LOSS = 0.7f;
+constexpr float FULL_LEVEL_REACH = 384.0f;
+constexpr float FADE_REACH = 1152.0f;
+constexpr float CENTRED_GAIN = 0.70710677f;
 
 float clamp_between(float v, float low, float high) { return std::min(std::max(v, low), high); }
 
@@ -40,6 +45,22 @@ void update_speakers(SoundManager& m, const SoundFrame& f, float dt, float audib
             v.voice.append(acoustics::make_acoustic_filter(std::move(pcm), v.filter));
         }
     }
+}
+
+// A world sound or a loop: placed and faded by distance, or centred.
+void place_sound(const std::optional<Vec3>& position, Voice& voice, ChannelGains& gains, float volume,
+                 float occlusion, const SoundManager& m, const SoundFrame& f, float audible) {
+    float attenuation = 1.0f;
+    if (position) {
+        const StereoGains g = place_in_stereo(f.listener, std::sin(f.yaw), std::cos(f.yaw), *position);
+        gains.set(g.left, g.right);
+        attenuation = clamp_between(1.0f - (g.distance - FULL_LEVEL_REACH) / FADE_REACH, 0.0f, 1.0f);
+    } else {
+        gains.set(CENTRED_GAIN, CENTRED_GAIN);
+    }
+    voice.set_volume((1.0f - OCCLUSION_LOSS * occlusion) * (attenuation * m.effects_volume * audible * volume) *
+                     WORLD_SOUND_LEVEL);
+    voice.set_paused(f.paused);
 }
 
 }  // namespace
@@ -75,11 +96,25 @@ void update_sound_manager(SoundManager& m, const SoundFrame& f) {
                                 std::max(1.0f - fading.elapsed / fading.fadetime, 0.0f) * duck);
     }
     prune_fading_music(m.fading_music);
+    if (m.swim_loop) {
+        m.swim_loop->set_volume(m.effects_volume * audible * SWIM_LOOP_LEVEL);
+        m.swim_loop->set_paused(f.paused);
+    }
     if (m.dialogue_voice) {
         m.dialogue_voice->set_volume(m.effects_volume * audible);
         m.dialogue_voice->set_paused(f.paused || f.dialogue_paused);
     }
     update_speakers(m, f, dt, audible);
+    std::erase_if(m.world_sounds, [](const WorldSound& w) { return w.voice.empty(); });
+    if (m.exclusive_voice && m.exclusive_voice->voice.empty()) m.exclusive_voice.reset();
+    for (WorldSound& w : m.world_sounds) place_sound(w.position, w.voice, *w.gains, w.volume, w.occlusion, m, f, audible);
+    if (m.exclusive_voice) {
+        WorldSound& w = *m.exclusive_voice;
+        place_sound(w.position, w.voice, *w.gains, w.volume, w.occlusion, m, f, audible);
+    }
+    for (auto& [key, loop] : m.sound_loops) {
+        place_sound(loop.position, loop.voice, *loop.gains, loop.volume, loop.occlusion, m, f, audible);
+    }
 }
 
 }  // namespace orr::audio

@@ -205,6 +205,45 @@ std::string decode_bom_text(std::string_view bytes) {
     return decode_windows_1252(body);
 }
 
+// Simple lower-case mapping of the Latin, Greek and Cyrillic capitals; other
+// code points stay. Invalid UTF-8 bytes are kept as they are.
+namespace {
+
+char32_t lower_code_point(char32_t c) {
+    if (c >= U'A' && c <= U'Z') return c + 32;
+    if ((c >= 0xC0 && c <= 0xDE && c != 0xD7)) return c + 32;
+    if (c >= 0x100 && c <= 0x17F && c != 0x130 && c != 0x138 && c != 0x149 && c != 0x178) {
+        const bool odd_pairs = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        if (odd_pairs) return (c % 2 == 1) ? c + 1 : c;
+        return (c % 2 == 0) ? c + 1 : c;
+    }
+    if (c == 0x178) return 0xFF;
+    if (c == 0x130) return U'i';
+    if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
+    if (c >= 0x410 && c <= 0x42F) return c + 32;
+    if (c >= 0x400 && c <= 0x40F) return c + 80;
+    return c;
+}
+
+}  // namespace
+
+std::string unicode_lower(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const Utf8Step step = decode_utf8_step(text, at);
+        if (!step.valid) {
+            out += text[at];
+            ++at;
+            continue;
+        }
+        append_utf8(out, lower_code_point(step.code_point));
+        at += step.length;
+    }
+    return out;
+}
+
 std::string ascii_lower(std::string_view text) {
     std::string out(text);
     for (char& c : out) c = ascii_lower(c);

@@ -152,6 +152,9 @@ constexpr bool is_unicode_white_space(char32_t c) {
 constexpr char ascii_lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 constexpr char ascii_upper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string ascii_lower(std::string_view text);
+// Lower case of the Latin, Greek and Cyrillic capitals; other code points and
+// invalid bytes stay.
+std::string unicode_lower(std::string_view text);
 std::string ascii_upper(std::string_view text);
 bool ascii_iequals(std::string_view a, std::string_view b);
 // Without the ASCII white space (space, \t, \n, \v, \f, \r) at either end.

@@ -1,11 +1,18 @@
-// A sound manager with an output whose mixer the test pulls itself (no device).
+// A sound manager with an output whose mixer the test pulls itself (no device),
+// and the test tone it plays.
 #pragma once
 
 #include <utility>
 
 #include "audio/sound_manager.hpp"
+#include "fixturepack/wav.hpp"
 
 namespace orr::test {
+
+// A mono 440 Hz WAV at 22,050 Hz.
+inline fixturepack::Bytes tone_wav(std::uint32_t ms) {
+    return fixturepack::write_wav({.duration_ms = ms, .rate = 22050, .channels = 1}).value();
+}
 
 struct MixRig {
     audio::GameMixer mixer;

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "audio/sound_manager.hpp"
+#include "mix_rig.hpp"
 
 namespace orr::audio {
 namespace {
@@ -104,6 +105,44 @@ TEST_F(SoundManagerTest, CaptureFolderErrorIsReturned) {
     Result<void> r = finish_audio_output(m);
     testing::internal::GetCapturedStdout();
     EXPECT_FALSE(r);
+}
+
+// Between co-op visits the per-visit sound goes; the music, the speakers, the
+// level sounds and the counters stay.
+TEST(ResetSoundManager, KeepsTheMusicAndDropsThePerVisitSound) {
+    test::MixRig rig;
+    SoundManager& m = rig.m;
+    auto world_sound = [&] {
+        return WorldSound{std::nullopt, *m.open_voice(0.0f), std::make_shared<ChannelGains>(),
+                          std::make_shared<acoustics::FilterParams>(), 1.0f, 0.0f};
+    };
+    m.music = PlayingMusic{*m.open_voice(0.0f), MusicTrack{"m.mp3", 1.0f, 0.0f, true}};
+    m.dialogue_voice = m.open_voice(0.0f);
+    m.swim_loop = m.open_voice(0.0f);
+    m.world_sounds.push_back(world_sound());
+    m.exclusive_voice = world_sound();
+    m.exclusive_busy = 1.0f;
+    m.exclusive_class = 2;
+    m.sound_loops.emplace(1, SoundLoop{Vec3(0), *m.open_voice(0.0f), nullptr, nullptr, 0.0f, 0.0f, "l.wav", {}});
+    m.pending_cues.push_back(SoundCue{"a.wav", std::nullopt, 1.0f});
+    m.health_seen = true;
+    m.sound_journal.primed = true;
+    m.footsteps = 3;
+    m.level_sounds.emplace("a.wav", DecodedSound{});
+    reset_sound_manager(m);
+    EXPECT_TRUE(m.music);
+    EXPECT_FALSE(m.dialogue_voice);
+    EXPECT_FALSE(m.swim_loop);
+    EXPECT_TRUE(m.world_sounds.empty());
+    EXPECT_FALSE(m.exclusive_voice);
+    EXPECT_EQ(m.exclusive_busy, 0.0f);
+    EXPECT_EQ(m.exclusive_class, NO_VOICE_CLASS);
+    EXPECT_TRUE(m.sound_loops.empty());
+    EXPECT_TRUE(m.pending_cues.empty());
+    EXPECT_FALSE(m.health_seen);
+    EXPECT_FALSE(m.sound_journal.primed);
+    EXPECT_EQ(m.footsteps, 3u);
+    EXPECT_EQ(m.level_sounds.size(), 1u);
 }
 
 }  // namespace

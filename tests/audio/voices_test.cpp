@@ -14,13 +14,9 @@ fixturepack::Bytes tone_mp3(std::uint32_t ms) {
     return fixturepack::write_mp3({.duration_ms = ms, .rate = 22050, .channels = 1}).value();
 }
 
-fixturepack::Bytes tone_wav(std::uint32_t ms) {
-    return fixturepack::write_wav({.duration_ms = ms, .rate = 22050, .channels = 1}).value();
-}
-
 test::TestPack voice_pack() {
     return test::TestPack({
-        {"sound/dialog/two.wav", tone_wav(2000)},
+        {"sound/dialog/two.wav", test::tone_wav(2000)},
         {"sound/dialog/one.mp3", tone_mp3(1000)},
         {"sound/dialog/junk.wav", test::bytes_of("not a sound")},
         {"video/film.mp3", tone_mp3(1000)},
@@ -158,7 +154,7 @@ TEST(StartMovieAudio, ErrorsAndNoOutput) {
 TEST(PlaySoundBytes, PlaysAtTheEffectsVolumeForItsOwner) {
     test::MixRig rig;
     rig.m.effects_volume = 0.5f;
-    const fixturepack::Bytes wav = tone_wav(100);
+    const fixturepack::Bytes wav = test::tone_wav(100);
     Result<std::optional<Voice>> voice =
         play_sound_bytes(rig.m, std::make_shared<const std::string>(wav.begin(), wav.end()));
     ASSERT_TRUE(voice && *voice);

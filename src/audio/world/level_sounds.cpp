@@ -121,23 +121,23 @@ void reset_level_state(SoundManager& m) {
     stop_dialogue_voice(m);
     fade_out_music(m);
     m.sound_journal.clear();
+    m.pending_cues.clear();
     m.failed_cues.clear();
     m.level_sound_samples = 0;
     m.health_seen = false;
     m.last_health = 0.0f;
+    m.exclusive_voice.reset();
     m.exclusive_class = NO_VOICE_CLASS;
+    m.swim_loop.reset();
+    m.sound_loops.clear();
     m.echo_level = 0.0f;
     m.occlusion_timer = 0.0f;
     m.speaker_voices.clear();
+    m.world_sounds.clear();
     m.player_effects.assign(PLAYER_EFFECTS_BEFORE_A_MAP, std::nullopt);
     m.level_sounds.clear();
     m.step_distance = 0.0f;
     m.music_elapsed = 0.0f;
-}
-
-Result<DecodedSound> read_level_sound(AssetPack& pack, std::string_view path) {
-    std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, path));
-    return decode_level_sound(std::make_shared<const std::string>(bytes.begin(), bytes.end()));
 }
 
 void open_speaker_voices(SoundManager& m, const std::vector<Speaker>& speakers) {
@@ -158,6 +158,11 @@ void open_speaker_voices(SoundManager& m, const std::vector<Speaker>& speakers) 
 }
 
 }  // namespace
+
+Result<DecodedSound> read_level_sound(AssetPack& pack, std::string_view path) {
+    std::vector<std::uint8_t> bytes = TRY(read_asset_bytes(pack, path));
+    return decode_level_sound(std::make_shared<const std::string>(bytes.begin(), bytes.end()));
+}
 
 void load_level_sounds(SoundManager& m, AssetPack& pack, const LevelSoundRequest& request) {
     reset_level_state(m);

@@ -31,6 +31,9 @@ struct LevelSoundRequest {
     std::span<const std::string> player_clips;
 };
 
+// A sound file of the pack decoded as a level sound.
+Result<DecodedSound> read_level_sound(AssetPack& pack, std::string_view path);
+
 // Never fails: problems are printed and summed up in the status.
 void load_level_sounds(SoundManager& manager, AssetPack& pack, const LevelSoundRequest& request);
 

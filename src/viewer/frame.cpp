@@ -13,7 +13,9 @@
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
 #include "render/camera_portal/portal_views.hpp"
+#include "audio/cues.hpp"
 #include "audio/update.hpp"
+#include "collision/box_trace.hpp"
 #include "render/world_draw.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
@@ -25,6 +27,7 @@
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
 #include "viewer/walking_player.hpp"
+#include "viewer/session_sound.hpp"
 
 namespace orr {
 
@@ -273,6 +276,11 @@ void update_frame_sound(ViewerState& s) {
     frame.yaw = std::atan2(direction.y, direction.x);
     frame.paused = s.console_toggle || s.level_picker_open || s.paused || s.inventory_open || !s.focused;
     frame.dialogue_paused = !s.play_active();
+    if (s.session_world) {
+        const CollisionWorld& world = s.session_world->render.collision;
+        audio::play_queued_sounds(s.sound, s.pack, world, frame.listener, point_contents(world, frame.listener) != 0,
+                                  s.raw_frame_time);
+    }
     audio::update_sound_manager(s.sound, frame);
 }
 
@@ -337,6 +345,11 @@ Result<void> run_game_update(ViewerState& s) {
         update_visible_ropes(s);
     }
     for (U step : {U::PlayerHits, U::IceWalls, U::Pickups, U::FrameSounds}) s.trace(step);
+    if (s.play_active()) {
+        // Outcomes, hits and pickups feed their sounds here once they are built.
+        queue_game_update_sounds(s.sound, GameUpdateSounds{});
+        hand_over_player_sounds(s);
+    }
     return {};
 }
 

@@ -71,6 +71,7 @@ Result<SoundDecoder> SoundDecoder::open(std::shared_ptr<const std::string> bytes
     sf_command(state->file, SFC_SET_CLIPPING, nullptr, SF_TRUE);
     state->scratch.resize(SCRATCH_FRAMES * static_cast<std::size_t>(sf.channels));
     SoundInfo info;
+    info.wav = (sf.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_WAV;
     info.channels = static_cast<std::uint16_t>(sf.channels);
     info.sample_rate = static_cast<std::uint32_t>(sf.samplerate);
     if (sf.frames > 0 && sf.frames < SF_COUNT_MAX / sf.channels) {

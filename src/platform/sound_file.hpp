@@ -14,6 +14,7 @@
 namespace orr::platform {
 
 struct SoundInfo {
+    bool wav = false;  // a RIFF WAVE file, not one of the other formats
     std::uint16_t channels = 0;
     std::uint32_t sample_rate = 0;
     // Interleaved samples in the whole file, when the format says.

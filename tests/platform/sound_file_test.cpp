@@ -48,6 +48,7 @@ TEST(SoundDecoder, ReadsFixtureMp3WithExactFrameCounts) {
         ASSERT_TRUE(mp3) << mp3.error().full();
         Result<SoundDecoder> d = SoundDecoder::open(shared(*mp3));
         ASSERT_TRUE(d) << d.error().full();
+        EXPECT_FALSE(d->info().wav);
         EXPECT_EQ(d->info().channels, c.channels);
         EXPECT_EQ(d->info().sample_rate, c.rate);
         EXPECT_EQ(d->info().total_samples.value_or(0), c.frames * c.channels);
@@ -85,6 +86,7 @@ TEST(SoundDecoder, WavSamplesAreTheIntegersOver32768) {
     const std::vector<std::int16_t> want = fixturepack::sound_samples(spec).value();
     Result<SoundDecoder> d = SoundDecoder::open(shared(fixturepack::write_wav(spec).value()));
     ASSERT_TRUE(d);
+    EXPECT_TRUE(d->info().wav);
     const std::vector<float> all = read_all(*d);
     ASSERT_EQ(all.size(), want.size());
     for (std::size_t i = 0; i < want.size(); ++i) ASSERT_EQ(all[i], want[i] / 32768.0f) << i;

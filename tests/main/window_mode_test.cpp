@@ -179,10 +179,13 @@ TEST_F(GameSessionRun, AudioCaptureWritesTheMix) {
                                   wav.string()};
     test::ProgramRun r = test::run_program(ORRIMOND_EXE, args, cwd_, {"SDL_AUDIODRIVER=dummy"});
     EXPECT_EQ(r.status, 0) << r.err;
-    // The map's speaker file and its entity name the same speaker; the music fades in.
-    EXPECT_NE(r.out.find("\nMusic normal: sound/music/demo_calm.mp3 (loop=true, fade=2s)\nAudio demo: 1 ambient emitters, "),
+    // The map's speaker file and its entity name the same speaker; the music
+    // fades in; the pack holds every sound a map load preloads.
+    EXPECT_NE(r.out.find("\nMusic normal: sound/music/demo_calm.mp3 (loop=true, fade=2s)\n"
+                         "Audio demo: 1 ambient emitters, 22 player effects, 0 unavailable files\n"),
               std::string::npos)
         << r.out;
+    EXPECT_EQ(r.err, "");
     EXPECT_NE(r.out.find("\nAudio output: "), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("\nApp audio capture: " + wav.string() + " ("), std::string::npos) << r.out;
     std::ifstream in(wav, std::ios::binary);

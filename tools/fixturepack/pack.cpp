@@ -140,7 +140,7 @@ public:
             Bytes bytes = TRY(texture_bytes(args));
             return add(a, args[1], std::move(bytes), method);
         }
-        if (kw == "sound") {
+        if (kw == "sound" || kw == "sound-list") {
             TRY(want(7));
             SoundSpec s;
             if (args[2] == "tone") {
@@ -155,7 +155,16 @@ public:
             s.duration_ms = TRY(number<std::uint32_t>(args[4]));
             s.rate = TRY(number<std::uint32_t>(args[5]));
             s.channels = TRY(number<std::uint16_t>(args[6]));
-            return add(a, args[1], TRY(write_sound_for(args[1], s)), method);
+            if (kw == "sound") return add(a, args[1], TRY(write_sound_for(args[1], s)), method);
+            // One entry a line (names may hold spaces); "#" lines are comments.
+            const std::string list = TRY(read_text_file(TRY(source(args[1]))));
+            std::istringstream lines(list);
+            for (std::string entry; std::getline(lines, entry);) {
+                if (!entry.empty() && entry.back() == '\r') entry.pop_back();
+                if (entry.empty() || entry.starts_with('#')) continue;
+                TRY(add(a, entry, TRY(write_sound_for(entry, s)), method));
+            }
+            return ok();
         }
         if (kw == "film") {
             TRY(want(3));

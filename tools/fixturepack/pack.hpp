@@ -8,6 +8,7 @@
 //   texture ENTRY frame W H RIM FILL BORDER   a panel: FILL inside a BORDER-pixel RIM
 //   sound ENTRY tone HZ MS RATE CHANNELS      16-bit PCM WAV, MS x RATE whole frames;
 //   sound ENTRY noise SEED MS RATE CHANNELS   an ENTRY ending in ".mp3" gets an MP3 of it
+//   sound-list SOURCE tone|noise ...          the same sound under every entry SOURCE lists, one a line
 //   folder NAME                               a folder entry "NAME/"
 //   font NAME FACE PIXELS                     "fonts/NAME.rudodifont" and its atlas
 //                                             "gfx/2d/fonts/NAME.tga" from a DejaVu face

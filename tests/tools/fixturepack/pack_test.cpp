@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "fixturepack/pack.hpp"
+#include "fixturepack/wav.hpp"
 #include "tools_run.hpp"
 
 namespace orr::fixturepack {
@@ -64,6 +65,22 @@ TEST(Pack, UnzipAndPythonZipfileAcceptTheArchives) {
     }
     auto listing = test::run_tool("unzip -Z1 " + (out / "pak0.pk3").string());
     EXPECT_EQ(listing.output, "maps/x.bsp\nnotes/a.txt\ntextures/t.tga\ntextures/t.jpg\nsound/s.wav\n");
+}
+
+TEST(Pack, SoundListsNameOneEntryALine) {
+    const auto root = source_root();
+    std::ofstream(root / "list.txt") << "# preloads\r\nsound/a b.wav\r\n\nsound/music/c.mp3\n";
+    auto pack = build_pack("archive a.pk3\nsound-list list.txt noise 3 100 8000 1 stored\n", "m", root);
+    ASSERT_TRUE(pack) << pack.error().full();
+    const auto& entries = (*pack)[0].entries;
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "sound/a b.wav");
+    EXPECT_EQ(entries[0].size, write_wav({.waveform = Waveform::noise, .duration_ms = 100, .rate = 8000, .seed = 3})->size());
+    EXPECT_EQ(entries[1].name, "sound/music/c.mp3");
+    EXPECT_EQ(entries[1].method, ZipMethod::stored);
+    auto missing = build_pack("archive a.pk3\nsound-list none.txt tone 440 100 8000 1\n", "m", root);
+    ASSERT_FALSE(missing);
+    EXPECT_NE(missing.error().full().find("Cannot open"), std::string::npos) << missing.error().full();
 }
 
 TEST(Pack, WritingRemovesStaleArchivesOnly) {

@@ -24,9 +24,6 @@ namespace orr {
 
 namespace {
 
-// The eye stands this far above the feet.
-constexpr float EYE_HEIGHT = 48.0f;
-
 json::Value empty_object() { return json::Value(json::Object{}); }
 
 // The character's presentation record is not built yet: its least form
@@ -76,8 +73,7 @@ Game capture_game(const ViewerState& s) {
     level.hints = empty_object();
     game.campaign.levels.insert_or_assign(game.current, std::move(level));
     game.stats = s.stats;
-    // No player body walks the session yet: the saved body stands at the eye's feet.
-    game.player = fresh_player_body(s.spawn_point.position - Vec3(0.0f, 0.0f, EYE_HEIGHT));
+    game.player = s.player;
     game.view = View{s.spawn_point.position, s.view_yaw, s.view_pitch, s.third_person, s.free_flight, s.fullbright,
                      false};
     game.character = least_character();
@@ -132,6 +128,7 @@ Result<void> restore_game(ViewerState& s, const Game& loaded, bool& ends_session
     s.campaign = game.campaign;
     s.stats = game.stats;
     s.options.difficulty = game.stats.difficulty;
+    s.player = game.player;
     s.spawn_point.position = game.view.position;
     s.spawn_point.yaw = game.view.yaw;
     s.view_yaw = game.view.yaw;

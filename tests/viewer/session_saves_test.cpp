@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "save/save_file.hpp"
 #include "session_fixture.hpp"
@@ -215,6 +217,46 @@ TEST_F(SessionSavesTest, SavedDropsAgeWhileThePlayerPlays) {
     EXPECT_EQ(remaining[0], 20.0f) << "paused after the load: nothing ages";
     EXPECT_LT(remaining.back(), 20.0f);
     EXPECT_GT(remaining.back(), 19.0f);
+}
+
+}  // namespace
+}  // namespace orr::test
+
+namespace orr::test {
+namespace {
+
+// Without a frame limit a visit change asks for the automatic save; a second
+// change leaves the first file's bytes in the backup.
+TEST_F(SessionSavesTest, VisitChangesSaveAutomatically) {
+    closes = {6};
+    auto read = [&](bool backup) {
+        std::ifstream in(save::save_path_for_slot(dir_ / "saves", save::SaveSlot::Auto, backup), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::vector<std::string> auto_files;
+    std::vector<std::string> backups;
+    std::vector<std::string> failures;
+    on_frame_end = [&](const ViewerState& view) {
+        auto& s = const_cast<ViewerState&>(view);
+        if (s.frame_count == 1 || s.frame_count == 3) {
+            const Result<void> r = change_visit(s, s.frame_count == 1 ? "second" : "demo", std::nullopt);
+            if (!r) failures.push_back(r.error().full());
+        }
+        auto_files.push_back(read(false));
+        backups.push_back(read(true));
+    };
+    ASSERT_TRUE(run());
+    EXPECT_TRUE(failures.empty());
+    ASSERT_GE(auto_files.size(), 4u);
+    // Saved at the end of the frame after the change was asked for.
+    EXPECT_TRUE(auto_files[0].empty());
+    EXPECT_NE(auto_files[1].find("\"current\":\"second$first\""), std::string::npos);
+    EXPECT_TRUE(backups[1].empty());
+    EXPECT_NE(auto_files[3].find("\"current\":\"demo$first\""), std::string::npos);
+    // The second change leaves the first file's bytes in the backup.
+    EXPECT_EQ(backups[3], auto_files[1]);
+    // The session's normal end saves once more.
+    EXPECT_NE(out.find("Saved auto: demo$first ("), std::string::npos) << out;
 }
 
 }  // namespace

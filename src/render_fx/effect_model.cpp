@@ -137,6 +137,30 @@ void draw_effect_model_with_opacity(EffectFrame& frame, const EffectMeshData& me
     draw_effect_model(frame, mesh, false, 0.0f, frame.entity_opacity);
 }
 
+float power_aura_strength(float elapsed, float remaining) {
+    auto smooth = [](float x) { return x * x * (3.0f - 2.0f * x); };
+    return smooth(std::clamp((elapsed - 7.0f) / 0.4f, 0.0f, 1.0f)) * smooth(std::clamp(remaining / 0.4f, 0.0f, 1.0f));
+}
+
+void queue_power_aura(EffectFrame& frame, const PowerAura& aura, const EffectMeshData& mesh, PowerAuraState state) {
+    if (!frame.queue().collecting || state.flag == 2 || state.flag % 2 == 1) return;
+    const float g = power_aura_strength(state.elapsed, aura.remaining);
+    if (!(g > 0.0f)) return;
+    EffectMeshData copy{mesh.vertices, mesh.indices, aura.texture};
+    for (platform::Vertex& v : copy.vertices) {
+        const Vec3 n = unit_or_zero(Vec3(v.normal));
+        for (const MaterialDeform& d : aura.deforms) v.position = deform_vertex(d, v.position, n, v.texcoord, state.elapsed);
+        v.texcoord = effect_stage_texcoords(aura.stage, v.texcoord, v.position, n, aura.eye, state.elapsed);
+        v.color[0] = v.color[1] = v.color[2] = v.color[3] = 255;
+    }
+    auto item = build_frame_translucent_item(frame, std::move(copy), aura.stage, true, false, EffectAppearance{});
+    if (!item) return;
+    item->gain *= g;
+    TranslucentBatch batch;
+    batch.push_back(std::move(*item));
+    queue_translucent_batches(frame, std::move(batch));
+}
+
 void queue_overlay_layer(EffectFrame& frame, const EffectMeshData& mesh, const EffectTexture& texture, float alpha) {
     if (!frame.queue().collecting || !(alpha > 0.0f) || !(alpha < 1.0f)) return;
     MaterialStage layer;

@@ -23,6 +23,23 @@ float effect_layer_fade(const MaterialStage& stage, float opacity);
 void draw_effect_model(EffectFrame& frame, const EffectMeshData& mesh, bool own_clock, float time, float opacity);
 // With the frame's clock and the current entity opacity.
 void draw_effect_model_with_opacity(EffectFrame& frame, const EffectMeshData& mesh);
+// A power's aura: its own stage and texture, vertex deformations, the eye it
+// is mapped from and the power's remaining seconds.
+struct PowerAura {
+    MaterialStage stage;
+    EffectTexture texture;
+    std::vector<MaterialDeform> deforms;
+    Vec3 eye{0.0f};
+    float remaining = 0.0f;
+};
+struct PowerAuraState {
+    float elapsed = 0.0f;
+    std::uint8_t flag = 0;  // 2 or odd: no aura
+};
+// Fades in over 0.4 s after 7 s and out over the last 0.4 s.
+float power_aura_strength(float elapsed, float remaining);
+void queue_power_aura(EffectFrame& frame, const PowerAura& aura, const EffectMeshData& mesh, PowerAuraState state);
+
 // A texture laid once more over an already drawn mesh (0 < alpha < 1, frame open).
 void queue_overlay_layer(EffectFrame& frame, const EffectMeshData& mesh, const EffectTexture& texture, float alpha);
 

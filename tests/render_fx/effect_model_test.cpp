@@ -114,3 +114,34 @@ TEST(EffectModelMath, FramesTexcoordsAndFades) {
 
 }  // namespace
 }  // namespace orr
+
+namespace orr {
+namespace {
+
+TEST(PowerAura, StrengthAndQueueing) {
+    EXPECT_EQ(power_aura_strength(7.0f, 5.0f), 0.0f);
+    EXPECT_EQ(power_aura_strength(7.4f, 5.0f), 1.0f);
+    EXPECT_NEAR(power_aura_strength(7.2f, 5.0f), 0.5f, 1e-5f);
+    EXPECT_EQ(power_aura_strength(9.0f, 0.2f), 0.5f);
+    EXPECT_EQ(power_aura_strength(9.0f, 0.0f), 0.0f);
+
+    platform::NullGpu gpu;
+    EffectFrame frame(gpu);
+    PowerAura aura;
+    aura.stage.blend = BlendMode::Add;
+    aura.remaining = 5.0f;
+    EffectMeshData mesh;
+    mesh.vertices.resize(3);
+    mesh.indices = {0, 1, 2};
+    begin_effect_frame(frame, Vec3(0), Vec3(0, 1, 0), 0.0f, FogState{}, false);
+    for (const std::uint8_t flag : {std::uint8_t{1}, std::uint8_t{2}}) queue_power_aura(frame, aura, mesh, {8.0f, flag});
+    queue_power_aura(frame, aura, mesh, {6.0f, 0});
+    EXPECT_TRUE(frame.queue().batches.empty());
+    queue_power_aura(frame, aura, mesh, {7.2f, 0});
+    ASSERT_EQ(frame.queue().batches.size(), 1u);
+    for (int c = 0; c < 4; ++c) EXPECT_NEAR(frame.queue().batches[0][0].gain[c], 0.5f, 1e-5f);
+    EXPECT_EQ(frame.queue().batches[0][0].mesh.vertices[0].color[0], 255);
+}
+
+}  // namespace
+}  // namespace orr

@@ -17,6 +17,7 @@
 #include "audio/update.hpp"
 #include "collision/box_trace.hpp"
 #include "render/world_draw.hpp"
+#include "viewer/free_flight.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/screen_capture.hpp"
 #include "save/drops.hpp"
@@ -33,15 +34,8 @@ namespace orr {
 
 namespace {
 
-glm::vec2 screen_of(const platform::Shell& shell) {
-    const glm::uvec2 size = shell.screen_size();
-    return {static_cast<float>(size.x), static_cast<float>(size.y)};
-}
-
 // Menus, pause toggles and focus changes leave no body time or press behind.
 void clear_body_step_state(ViewerState& s) { clear_body_step(s.body_step); }
-
-bool console_character(char32_t c) { return c == U'`' || c == U'\u00AC' || c == U'~'; }
 
 }  // namespace
 
@@ -119,7 +113,7 @@ void frame_top_rest(ViewerState& s) {
     s.typed = std::u32string(shell.input().typed());
     s.console_key = s.focused && (key_action(s.input, s.preferences, shell.input(), platform::keys::GRAVE,
                                              ActionMode::Pressed) ||
-                                  std::any_of(s.typed.begin(), s.typed.end(), console_character));
+                                  std::any_of(s.typed.begin(), s.typed.end(), is_console_toggle_character));
     s.console_toggle = s.console_key || s.console.open;
 
     s.level_switch_pending = false;
@@ -154,7 +148,7 @@ Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
 
 void apply_interface_keys(ViewerState& s) {
     platform::Shell& shell = *s.shell;
-    if (!s.focused || s.console.open) return;
+    if (!s.focused || s.console_toggle) return;
     const platform::InputState& keys = shell.input();
     auto action = [&](std::string_view name) {
         return action_pressed(s.input, s.preferences, keys, name, ActionMode::Pressed);
@@ -217,20 +211,6 @@ void update_held_state_and_mouse_look(ViewerState& s) {
     update_mouse_look(s.mouse_look, *s.shell, grab, s.view_yaw, s.view_pitch);
 }
 
-void draw_overlay(ViewerState& s) {
-    platform::Shell& shell = *s.shell;
-    platform::Gpu& gpu = shell.gpu();
-    gpu.set_camera(platform::Camera2d{});
-    const glm::vec2 screen = screen_of(shell);
-    if (!s.paused && !s.inventory_open && !s.console.open && s.stats.alive()) {
-        draw_notice(gpu, screen, s.hud.notice, *s.ui);
-    }
-    if (!s.level_picker_open && !s.inventory_open && !s.console.open && s.stats.alive() && s.preferences.subtitles) {
-        draw_dialogue_subtitle(s, gpu, screen);
-    }
-    if (s.paused) draw_pause_header(gpu, screen, *s.ui, RESUME_SUBTITLE);
-}
-
 void close_frame_zone(ViewerState& s) {
     s.frame_started = false;
     if (!s.frame_zone_start) return;
@@ -288,6 +268,8 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.play_active()) s.frame_zone_start.reset();
     close_frame_zone(s);
+    // Nothing took them this frame: restarts and the guide are not built yet.
+    s.console_requests = ConsoleRequests{};
     ++s.frame_count;
 
     if (key_action(s.input, s.preferences, shell.input(), platform::keys::F12, ActionMode::Pressed)) {
@@ -384,6 +366,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::SaveKeys);
     read_save_keys(s);
     s.trace(FrameStep::Console);
+    if (run_console_step(s)) co_return FrameOutcome::EndSession;
     s.trace(FrameStep::QuickLoad);
     Result<bool> loaded = run_quick_load(s);
     if (!loaded) co_return loaded.error();
@@ -408,6 +391,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         co_return FrameOutcome::Continue;
     }
     s.trace(FrameStep::WalkingPlayer);
+    run_free_flight(s);
     run_walking_player(s);
     if (Result<void> world = step_world_interactions(s); !world) co_return world.error();
     s.trace(FrameStep::LevelPicker);

@@ -12,7 +12,6 @@ namespace orr {
 inline constexpr float MAX_FRAME_TIME = 0.05f;
 inline constexpr std::string_view CONTROLLER_DISCONNECTED_NOTICE =
     "Controller disconnected / reconnect or use keyboard and mouse";
-inline constexpr std::string_view RESUME_SUBTITLE = "P or click to resume";
 inline constexpr std::string_view SCREENSHOT_FOLDER = "private/screenshots";
 inline constexpr std::string_view SCREENSHOT_FAILED_NOTICE = "Screenshot could not be saved";
 inline constexpr double HELP_SHOWN_SECONDS = 8.0;

@@ -19,11 +19,17 @@ float notice_duration(std::size_t characters) {
     return d;
 }
 
-std::size_t show_notice(Hud& hud, std::string text) {
+std::size_t show_notice(HudAssets& hud, std::string text) {
     const std::size_t n = notice_character_count(text);
     hud.notice.text = std::move(text);
     hud.notice.remaining = notice_duration(n);
     return n;
+}
+
+void announce_selected_weapon(HudAssets& hud, const Stats& stats) {
+    if (stats.selected < TOY_COUNT && stats.owned[stats.selected] != 0) {
+        show_notice(hud, std::string(TOYS[stats.selected].name));
+    }
 }
 
 void count_down_notice(Notice& notice, float frame_time) {

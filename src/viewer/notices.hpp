@@ -8,6 +8,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "character/stats.hpp"
 #include "hud/hud.hpp"
 #include "platform/gpu.hpp"
 #include "ui/ui_assets.hpp"
@@ -20,7 +21,10 @@ std::size_t notice_character_count(std::string_view text);
 float notice_duration(std::size_t characters);
 
 // Replaces the notice; returns the number of characters counted.
-std::size_t show_notice(Hud& hud, std::string text);
+std::size_t show_notice(HudAssets& hud, std::string text);
+
+// The newly selected toy's name as the notice, when it is owned.
+void announce_selected_weapon(HudAssets& hud, const Stats& stats);
 
 // Once per game frame, paused frames too; `frame_time` is the clamped one.
 void count_down_notice(Notice& notice, float frame_time);

@@ -12,18 +12,6 @@ namespace orr {
 
 namespace {
 
-// The first `count` characters, never cutting a UTF-8 sequence.
-std::string_view first_characters(std::string_view text, std::size_t count) {
-    std::size_t seen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if ((static_cast<unsigned char>(text[i]) & 0xC0u) != 0x80u) {
-            if (seen == count) return text.substr(0, i);
-            ++seen;
-        }
-    }
-    return text;
-}
-
 bool in_reach(Vec3 feet, Vec3 base, float& lo, float& hi) {
     if (std::abs(feet.x - base.x) > 31.0f || std::abs(feet.y - base.y) > 31.0f) return false;
     lo = std::max(feet.z, base.z);
@@ -40,19 +28,6 @@ bool in_sight(Vec3 feet, Vec3 base, float lo, float hi, const LineIsClear& clear
 }
 
 }  // namespace
-
-void append_console_text(Console& console, std::string_view text) {
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-        report_line(StdStream::Out, fmt::format("Console output: {}\n", line));
-        console.output.emplace_back(first_characters(line, CONSOLE_MAX_LINE_CHARS));
-    }
-    while (console.output.size() > CONSOLE_MAX_LINES) console.output.pop_front();
-    console.scroll = 0;
-}
 
 std::string talk_prompt_text(const TalkTarget& target) {
     return fmt::format("E  {} to {}", target.state == TalkState::Heard ? "Talk again" : "Talk", target.display_name);

@@ -1,4 +1,4 @@
-// Texts the session builds from the game state: console output, the talk
+// Texts the session builds from the game state: the talk
 // prompt, the refusal of a full gauge's pickup, the school's objective and
 // the pandemonium thread in charge.
 #pragma once
@@ -13,15 +13,10 @@
 
 #include "character/pickups.hpp"
 #include "character/stats.hpp"
-#include "console/console.hpp"
 #include "core/math.hpp"
 #include "level/talk_target.hpp"
 
 namespace orr {
-
-// Splits at "\n" (a "\r" before it belongs to the break), echoes each line on
-// standard output, keeps its first 512 characters and the newest 128 lines.
-void append_console_text(Console& console, std::string_view text);
 
 std::string talk_prompt_text(const TalkTarget& target);
 

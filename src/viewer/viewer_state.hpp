@@ -32,6 +32,7 @@
 #include "story/story_runtime.hpp"
 #include "ui/ui_assets.hpp"
 #include "traversal/player_body.hpp"
+#include "viewer/console_step.hpp"
 #include "viewer/session_world.hpp"
 #include "viewer/frame_step.hpp"
 
@@ -115,6 +116,8 @@ struct ViewerState {
     // The placements of the map's separately drawn models this frame.
     std::vector<EntityTransform> entity_transforms;
     Console console;
+    // What the console's commands ask of later steps of this frame.
+    ConsoleRequests console_requests;
     std::optional<std::string> entrance;
     Stats stats;
     // The player's movement state; it stands at the spawn point until the
@@ -126,7 +129,7 @@ struct ViewerState {
     std::optional<std::string> use_prompt;
     // The world holds the player this frame (a scene or level script runs).
     bool held = false;
-    Hud hud;
+    HudAssets hud;
     SessionCounters counters;
     // The walking player: her character and the camera behind her.
     std::optional<PlayerModel> player_model;

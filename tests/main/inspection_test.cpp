@@ -94,7 +94,7 @@ TEST(Validate, ReadsEveryMapImageAndMaterial) {
          "OK demo                726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
          "OK gvillage            726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
-         "PASS: 3 maps, 1620 vertices, 404 surfaces, 0 FTX images, 8 materials.\n",
+         "PASS: 3 maps, 1620 vertices, 404 surfaces, 18 FTX images, 8 materials.\n",
          ""},
         {"inspect",
          "OK bare                  0 vertices     0 surfaces    1 entities | 1 solid brushes, 0 patch facets\n"

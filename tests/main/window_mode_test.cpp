@@ -160,6 +160,11 @@ constexpr std::string_view ZUROD_LINE = "Zurod: 30 bones, 5 visible surfaces, 32
 // The demo room has no story.
 constexpr std::string_view STORY_LINE = "Story demo: 0 conversations, 0 voiced lines\n";
 
+// The developer console's first two lines, echoed when the session creates it.
+constexpr std::string_view CONSOLE_LINES =
+    "Console output: Orrimond 0.33.0-preview.1 / developer console\n"
+    "Console output: Type help. Enter runs; Tab completes; Up/Down history; PgUp/PgDn scroll.\n";
+
 constexpr std::string_view END_LINES =
     "World interactions: 0 uses, 0 exit/teleport contacts\nNPC greetings: 0\n"
     "Weapon actions: 0 emitted, 0 impacts\nViewer closed cleanly. Data folder: ";
@@ -168,7 +173,7 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) +
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + std::string(CONSOLE_LINES) +
                          std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
                          "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
 }
@@ -222,7 +227,7 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
         "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
-    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + second +
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + std::string(CONSOLE_LINES) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),
               0u)
         << r.out;

@@ -25,7 +25,7 @@ TEST(Notices, DurationGrowsWithTheCharacterCountBetweenItsBounds) {
         {std::string(500, 'a'), 8.0f},
     };
     for (const DurationCase& c : cases) {
-        Hud hud;
+        HudAssets hud;
         show_notice(hud, c.text);
         EXPECT_FLOAT_EQ(hud.notice.remaining, c.seconds) << c.text.size() << " bytes";
     }
@@ -35,7 +35,7 @@ TEST(Notices, CharactersAreScalarValuesNotBytes) {
     EXPECT_EQ(notice_character_count("\xC2\xAC"), 1u);                    // ¬
     EXPECT_EQ(notice_character_count("caf\xC3\xA9"), 4u);                // café
     EXPECT_EQ(notice_character_count("\xE2\x82\xAC\xF0\x9F\x98\x80"), 2u);  // euro sign, emoji
-    Hud hud;
+    HudAssets hud;
     // 29 accented letters: 58 bytes, still 3.515 s.
     std::string accented;
     for (int i = 0; i < 29; ++i) accented += "\xC3\xA9";
@@ -44,7 +44,7 @@ TEST(Notices, CharactersAreScalarValuesNotBytes) {
 }
 
 TEST(Notices, ANewNoticeReplacesTheOldOneWithItsOwnTime) {
-    Hud hud;
+    HudAssets hud;
     show_notice(hud, std::string(150, 'x'));
     count_down_notice(hud.notice, 0.05f);
     show_notice(hud, "Checkpoint saved");
@@ -57,7 +57,7 @@ TEST(Notices, ANewNoticeReplacesTheOldOneWithItsOwnTime) {
 }
 
 TEST(Notices, CountDownAtTheFrameCapLastsSeventyOneSteps) {
-    Hud hud;
+    HudAssets hud;
     show_notice(hud, "Checkpoint saved");
     int visible_steps = 0;
     for (int step = 1; step <= 80; ++step) {
@@ -84,7 +84,7 @@ TEST(Notices, CountDownIgnoresNonPositiveFrameTimesAndNeverGoesNegative) {
 }
 
 TEST(Notices, AnEmptyTextIsTimedButNeverVisible) {
-    Hud hud;
+    HudAssets hud;
     show_notice(hud, "");
     EXPECT_EQ(hud.notice.remaining, 3.5f);
     EXPECT_FALSE(notice_visible(hud.notice));

@@ -21,7 +21,8 @@
 
 namespace orr::test {
 
-// Zurod, whom every session loads: add these lines to a test pack's manifest.
+// Zurod and the HUD assets, which every session loads: add these lines to a
+// test pack's manifest.
 inline constexpr std::string_view ZUROD_MANIFEST =
     "file models/zurod.tik models/zurod.tik\n"
     "character models/zurod models/zurod/zurod.fxchar\n"
@@ -29,7 +30,8 @@ inline constexpr std::string_view ZUROD_MANIFEST =
     "texture models/zurod/zurod_skin.tga solid 8 8 245,200,170\n"
     "texture models/zurod/zurod_hair.tga solid 8 8 250,210,30\n"
     "texture models/zurod/zurod_stockings.tga solid 8 8 250,250,250\n"
-    "texture textures/zurod/shoes.tga solid 8 8 20,20,20\n";
+    "texture textures/zurod/shoes.tga solid 8 8 20,20,20\n"
+    "hud-assets\n";
 
 inline const std::string TWO_MAP_MANIFEST = std::string("archive pak0.pk3\n"
                                                         "map maps/demo.bsp maps/demo.fxmap\n"

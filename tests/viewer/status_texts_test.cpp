@@ -7,33 +7,6 @@
 namespace orr {
 namespace {
 
-TEST(ConsoleText, LinesBreakAtLineFeedsWithTheirCarriageReturns) {
-    Console console;
-    console.scroll = 7;
-    ::testing::internal::CaptureStdout();
-    append_console_text(console, "first\r\nsecond\n");
-    append_console_text(console, "");
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    EXPECT_EQ(console.output, (std::deque<std::string>{"first", "second"}));
-    EXPECT_EQ(out, "Console output: first\nConsole output: second\n");
-    EXPECT_EQ(console.scroll, 0u);
-}
-
-TEST(ConsoleText, KeepsTheNewestLinesAndCutsLongOnesByCharacter) {
-    Console console;
-    ::testing::internal::CaptureStdout();
-    for (int i = 0; i < 130; ++i) append_console_text(console, std::to_string(i));
-    std::string long_line;
-    for (int i = 0; i < 600; ++i) long_line += "\xC3\xA9";
-    append_console_text(console, long_line);
-    const std::string out = ::testing::internal::GetCapturedStdout();
-    ASSERT_EQ(console.output.size(), 128u);
-    EXPECT_EQ(console.output.front(), "3");
-    EXPECT_EQ(console.output.back().size(), 512u * 2);
-    // Standard output shows the whole line.
-    EXPECT_NE(out.find("Console output: " + long_line + "\n"), std::string::npos);
-}
-
 TEST(StatusTexts, TalkPrompt) {
     EXPECT_EQ(talk_prompt_text({TalkState::Heard, "Elder Gnome"}), "E  Talk again to Elder Gnome");
     EXPECT_EQ(talk_prompt_text({TalkState::NotHeard, "Elder Gnome"}), "E  Talk to Elder Gnome");

@@ -14,6 +14,7 @@
 #include "film.hpp"
 #include "font.hpp"
 #include "fxmap.hpp"
+#include "hud_assets.hpp"
 #include "image.hpp"
 #include "model.hpp"
 #include "wav.hpp"
@@ -188,6 +189,12 @@ public:
             const std::string text = TRY(read_text_file(TRY(source(args[2]))));
             for (auto& [name, bytes] : TRY(write_character(TRY(parse_character_text(text)))))
                 TRY(add(a, args[1] + "/" + name, std::move(bytes), method));
+            return ok();
+        }
+        if (kw == "hud-assets") {
+            TRY(want(1));
+            for (const std::vector<std::string>& expanded : hud_asset_lines()) TRY(line(expanded));
+            for (const auto& [entry, text] : hud_pickup_definitions()) TRY(add(a, entry, to_bytes(text), method));
             return ok();
         }
         if (kw == "fault-duplicate" || kw == "fault-name") {

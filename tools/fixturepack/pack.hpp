@@ -18,6 +18,8 @@
 //   film ENTRY SOURCE                         a story film from its text source (film.hpp)
 //   character FOLDER SOURCE                   a character of character.hpp: its skeleton
 //                                             and clips under FOLDER
+//   hud-assets                                the HUD's toy icons, gauge models and textures,
+//                                             power-up icons and the toys' pickup props
 // Any entry line may end in "stored" (default: deflated).
 // Fault forms, for reader tests only:
 //   fault-duplicate ENTRY SOURCE              a second entry of an existing name

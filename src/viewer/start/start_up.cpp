@@ -118,9 +118,11 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     }
     enter_map_story(s, o.map);
     s.entity_transforms = resting_transforms(s.session_world->render);
-    s.console = create_console();
+    s.console = new_console();
     s.stats = visit_start_stats(o, o.map, s.entrance);
-    s.hud = load_hud_assets();
+    Result<HudAssets> hud = load_hud_assets(s.pack, shell.gpu());
+    if (!hud) co_return hud.error();
+    s.hud = std::move(*hud);
 
     s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance, map_spawn_rules());
     if (o.start_at) s.spawn_point.position = Vec3(o.start_at->x, o.start_at->y, o.start_at->z + 48.0f);

@@ -55,9 +55,14 @@ Result<HudModelBounds> check_hud_model(const TanModel& model) {
 
 Result<HudAssets> load_hud_assets(AssetPack& pack, platform::Gpu& gpu) {
     HudAssets hud;
-    // The material scripts resolve the pickup props' textures, which join
-    // when the props are loaded; a broken script still fails here.
+    // The material scripts resolve the pickup props' textures when they are
+    // drawn; a broken script fails here.
     TRY(load_material_scripts(pack));
+    for (const Toy& toy : TOYS) {
+        Result<Prop> prop = load_animated_prop(pack, fmt::format("w_{}", toy.key), std::nullopt);
+        if (!prop) return prop.error();
+        hud.pickup_models.push_back(std::move(*prop));
+    }
     hud.front_bars[0] = TRY(load_ui_texture(gpu, pack, SANITY_BAR_TEXTURE));
     hud.front_bars[1] = TRY(load_ui_texture(gpu, pack, WILL_BAR_TEXTURE));
     for (std::size_t i = 0; i < TOY_COUNT; ++i) hud.toy_icons[i] = TRY(load_ui_texture(gpu, pack, toy_icon_path(TOYS[i].key)));

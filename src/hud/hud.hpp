@@ -7,8 +7,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/error.hpp"
+#include "decorations/prop.hpp"
 #include "platform/gpu.hpp"
 #include "tan/tan_model.hpp"
 
@@ -64,6 +66,9 @@ struct HudAssets {
     std::array<platform::Texture, 2> risers;
     platform::Texture back_texture;
     std::array<platform::Texture, POWER_UP_COUNT> power_icons;
+    // The toys' pickup props "w_<key>", in the toy table's order; drawn by
+    // the toys' own pickup drawing.
+    std::vector<Prop> pickup_models;
     Notice notice;
 };
 

@@ -40,6 +40,8 @@ TEST_F(HudPack, LoadsEveryAssetWithItsModelBounds) {
     ASSERT_TRUE(hud.has_value()) << hud.error().full();
     EXPECT_EQ(hud->toy_icons[6].width(), 16u);
     EXPECT_TRUE(hud->power_icons[2].valid());
+    ASSERT_EQ(hud->pickup_models.size(), 10u);
+    EXPECT_TRUE(std::holds_alternative<TanModel>(hud->pickup_models[9].model));
     EXPECT_EQ(hud->riser.model.surfaces.at(0).frames.size(), 101u);
     EXPECT_FLOAT_EQ(hud->bar.bounds.max_z, 560.0f);
     EXPECT_FLOAT_EQ(hud->foldout.bounds.min_y, 40.0f);
@@ -51,7 +53,7 @@ TEST_F(HudPack, AMissingOrBrokenAssetFailsTheLoadNamingIt) {
     AssetPack empty = pack("archive pak0.pk3\nfolder models\n");
     Result<HudAssets> missing = load_hud_assets(empty, gpu);
     ASSERT_FALSE(missing);
-    EXPECT_NE(missing.error().full().find("models/ui/pieces/main/health.ftx"), std::string::npos)
+    EXPECT_NE(missing.error().full().find("models/w_knife.tik"), std::string::npos)
         << missing.error().full();
 
     AssetPack broken = pack(

@@ -120,7 +120,11 @@ void draw_overlay(ViewerState& s) {
         }
     }
     const bool help_shown = shell.clock() < s.help_until;
-    // The air meter reads the walking body's breath, which joins with it.
+    if (s.player.immersion.level == 3 && s.stats.alive() && !s.level_picker_open && !s.inventory_open &&
+        !console_holds) {
+        draw_loading_caption(gpu, screen, *s.ui, air_countdown_text(s.player.breath.submerged, s.player.breath.shell),
+                             screen.y - 76.0f);
+    }
     // No hub area or story gives an objective yet.
     const std::optional<std::string> objective;
 

@@ -173,7 +173,7 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + std::string(CONSOLE_LINES) +
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) + std::string(ZUROD_LINE) +
                          std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
                          "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
 }
@@ -227,7 +227,7 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
         "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
-    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(ZUROD_LINE) + std::string(CONSOLE_LINES) + second +
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) + std::string(ZUROD_LINE) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),
               0u)
         << r.out;

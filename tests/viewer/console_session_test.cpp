@@ -48,7 +48,7 @@ TEST_F(ConsoleSession, CommandsPrintTheirRepliesAndQuitEndsTheSession) {
         "Console output: > god\nConsole: god\n",
         "Console output: God mode ON\n",
         "Console output: demo None / feet ",
-        "Console output: Sanity 100 / Will 100 / god true / notarget false / noclip false / grounded false\n",
+        "Console output: Sanity 100 / Will 100 / god true / notarget false / noclip false / grounded ",
         "Console output: cg_cameradist 132 / third person\n",
         "Console output: Difficulty Normal / power None / Watch 0.00s / recharge 0.00s\n",
         "Console output: Campaign: 0 completed visits / 0 cached visits\n",

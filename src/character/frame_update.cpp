@@ -6,6 +6,7 @@
 #include <numbers>
 #include <utility>
 
+#include "character/clip_alias.hpp"
 #include "character/vitals.hpp"
 #include "core/rotation.hpp"
 #include "skeletal/pose.hpp"
@@ -18,19 +19,6 @@ constexpr float TWO_PI = 2.0f * std::numbers::pi_v<float>;
 constexpr float PI = std::numbers::pi_v<float>;
 constexpr std::uint8_t ICE_WAND_TOY = 4, DICE_TOY = 6, EYE_STAFF_TOY = 7, BLUNDERBUSS_TOY = 8;
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 11> EVENT_CLIP_NAMES{{
-    {"ready_bw", "ready_bigwep"},
-    {"swim_frog", "swim_forward_frog"},
-    {"ledge_hang", "hang_idle"},
-    {"jump_air_03", "fall"},
-    {"death_drown", "death_drown1"},
-    {"ledge_climb_32", "climb_32"},
-    {"ledge_climb_48", "climb_48"},
-    {"ledge_climb_64", "climb_64"},
-    {"ledge_shim_left", "shimmy_left"},
-    {"death_falling_01", "death_falling1"},
-    {"ledge_shim_right", "shimmy_right"},
-}};
 
 float wrap_angle(float a) {
     float r = std::fmod(a, TWO_PI);
@@ -64,11 +52,8 @@ bool is_own_landing_sound(const std::string& text) {
 
 }  // namespace
 
-std::string_view event_clip_name(std::string_view clip) {
-    for (const auto& [name, event] : EVENT_CLIP_NAMES)
-        if (name == clip) return event;
-    return clip;
-}
+// The clip events and sound aliases name the same clips by one table.
+std::string_view event_clip_name(std::string_view clip) { return player_clip_alias(clip); }
 
 Quat yaw_rotation(float facing) { return quat_xyzw(0.0f, 0.0f, std::sin(facing / 2.0f), std::cos(facing / 2.0f)); }
 

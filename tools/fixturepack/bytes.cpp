@@ -88,4 +88,19 @@ Result<void> check_relative_name(std::string_view name) {
     return ok();
 }
 
+std::vector<std::string> split_words(std::string_view line) {
+    std::vector<std::string> out;
+    std::string cur;
+    for (char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r') {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur += c;
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
 }  // namespace orr::fixturepack

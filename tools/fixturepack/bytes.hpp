@@ -48,6 +48,9 @@ inline std::uint32_t crc32(std::string_view s, std::uint32_t crc = 0) {
 
 Bytes to_bytes(std::string_view s);
 
+// Words of a fixture source line, split at spaces, tabs and carriage returns.
+std::vector<std::string> split_words(std::string_view line);
+
 Result<std::string> read_text_file(const std::filesystem::path& path);
 Result<void> write_file(const std::filesystem::path& path, std::span<const std::uint8_t> data);
 

@@ -1,5 +1,7 @@
 #include "character.hpp"
 
+#include "bytes.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -9,21 +11,6 @@ namespace orr::fixturepack {
 namespace {
 
 constexpr float PI = 3.14159265f;
-
-std::vector<std::string> split_words(std::string_view line) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
 
 Result<float> number_f(const std::string& s) {
     float v = 0;

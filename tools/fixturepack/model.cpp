@@ -1,5 +1,7 @@
 #include "model.hpp"
 
+#include "bytes.hpp"
+
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -20,17 +22,7 @@ std::vector<std::vector<std::string>> statements(std::string_view text) {
         if (end == std::string_view::npos) end = text.size();
         std::string_view line = text.substr(start, end - start);
         if (auto h = line.find('#'); h != std::string_view::npos) line = line.substr(0, h);
-        std::vector<std::string> words;
-        std::string cur;
-        for (char c : line) {
-            if (c == ' ' || c == '\t' || c == '\r') {
-                if (!cur.empty()) words.push_back(std::move(cur));
-                cur.clear();
-            } else {
-                cur += c;
-            }
-        }
-        if (!cur.empty()) words.push_back(std::move(cur));
+        std::vector<std::string> words = split_words(line);
         if (!words.empty()) out.push_back(std::move(words));
         start = end + 1;
     }

@@ -1,5 +1,7 @@
 #include "pack.hpp"
 
+#include "bytes.hpp"
+
 #include <algorithm>
 #include <charconv>
 #include <map>
@@ -22,21 +24,6 @@
 namespace orr::fixturepack {
 
 namespace {
-
-std::vector<std::string> words(std::string_view line) {
-    std::vector<std::string> out;
-    std::string cur;
-    for (char c : line) {
-        if (c == ' ' || c == '\t' || c == '\r') {
-            if (!cur.empty()) out.push_back(std::move(cur));
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    if (!cur.empty()) out.push_back(std::move(cur));
-    return out;
-}
 
 template <class T>
 Result<T> number(std::string_view s) {
@@ -312,7 +299,7 @@ Result<std::vector<BuiltArchive>> build_pack(std::string_view manifest, std::str
         ++line_no;
         std::string_view line = manifest.substr(start, end - start);
         if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-        const auto w = words(line);
+        const auto w = split_words(line);
         if (!w.empty()) TRY(b.line(w).context(std::string(origin) + ":" + std::to_string(line_no)));
         start = end + 1;
     }

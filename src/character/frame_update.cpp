@@ -179,6 +179,7 @@ std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const Chara
         model.animator.window.restarted.reset();
         return {};
     }
+    model.face_time += dt;
     WeaponInput input = frame.weapon;
 
     // Toy flags.

@@ -58,6 +58,8 @@ struct PlayerModel {
     std::array<Transform, 3> anchors{};
     float scale = 1.0f;
     float facing = 0.0f;
+    // The facial clock: seconds of drawn frames, what the eye blink reads.
+    float face_time = 0.0f;
     ViewModelBob viewmodel;
 };
 

@@ -1,6 +1,9 @@
 #include "character/presentation.hpp"
 
 #include <cmath>
+#include <string>
+
+#include "core/json/error.hpp"
 
 namespace orr {
 
@@ -35,7 +38,39 @@ bool unit_colour(const std::array<float, 4>& c) {
 
 bool sound_trail(const Trail& t) { return finite3(t.a) && finite3(t.b) && within(t.life, 0.0f, 1.0f) && unit_colour(t.color); }
 
+json::Value empty_value(ToyEmpty empty) {
+    switch (empty) {
+        case ToyEmpty::Null: return json::Value();
+        case ToyEmpty::List: return json::Value(json::Array{});
+        case ToyEmpty::Zero: return json::Value(std::uint64_t{0});
+        case ToyEmpty::Float: return json::Value(0.0);
+        case ToyEmpty::False: return json::Value(false);
+        case ToyEmpty::Legacy: return json::Value("Legacy");
+        case ToyEmpty::Pair: return json::Value(json::Array{json::Value(0.0), json::Value(0.0)});
+        case ToyEmpty::Triple: return json::Value(json::Array{json::Value(0.0), json::Value(0.0), json::Value(0.0)});
+    }
+    return json::Value();
+}
+
 }  // namespace
+
+json::Value empty_toy_record(std::span<const ToyKey> keys) {
+    json::Object object;
+    for (const ToyKey& k : keys) object.insert(std::string(k.key), empty_value(k.empty));
+    return json::Value(std::move(object));
+}
+
+Result<json::Value> check_toy_record(const json::Value& value, std::string_view name, std::span<const ToyKey> keys) {
+    const json::Object* object = value.as_object();
+    if (!object) return Error(json::invalid_type(json::describe(value), std::string("struct ") + std::string(name)));
+    json::Object checked;
+    for (const ToyKey& k : keys) {
+        const json::Value* found = object->find(k.key);
+        if (!found && k.required) return Error(json::missing_field(k.key));
+        checked.insert(std::string(k.key), found ? *found : empty_value(k.empty));
+    }
+    return json::Value(std::move(checked));
+}
 
 Presentation capture_zurod_presentation(const PlayerModel& model) {
     Presentation p;
@@ -43,7 +78,7 @@ Presentation capture_zurod_presentation(const PlayerModel& model) {
     p.power = PowerState{power.form, power.age, power.performing, power.weight, power.pose, power.initialized};
     p.feet = model.foot_offsets;
     p.acting = capture_acting(model.acting);
-    p.face_time = 0.0f;
+    p.face_time = model.face_time;
     p.animator = capture_animator(model.animator);
     p.facing = model.facing;
     p.actions.playing = model.view_model.playing;
@@ -156,6 +191,7 @@ Result<void> apply_zurod_presentation(PlayerModel& model, const Presentation& p)
     TRY(validate_projectile_save(p.projectiles));
 
     restore_animator(model.animator, p.animator);
+    model.face_time = p.face_time;
     model.facing = p.facing;
     model.anchors = p.anchors;
     model.viewmodel = p.viewmodel;

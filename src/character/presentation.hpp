@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string_view>
 #include <vector>
 
 #include "character/acting_state.hpp"
@@ -15,7 +17,9 @@
 #include "core/error.hpp"
 #include "core/json/value.hpp"
 #include "footing/footing.hpp"
+#include "character/stats.hpp"
 #include "power_pose/power_pose.hpp"
+#include "traversal/player_body.hpp"
 #include "weapons/weapon_state.hpp"
 
 namespace orr {
@@ -72,23 +76,112 @@ struct Trail {
     bool operator==(const Trail&) const = default;
 };
 
-// The player's projectiles and weapon effects. The toys' own records
-// ("heavy", "ice", "jacks", "bombs", "dice", each projectile) are kept as
-// their JSON values until the toys are built.
+// A key of a toy's own saved record: whether a reader needs it, and the
+// empty value it takes when it may be missing (and in the record's empty
+// state).
+enum class ToyEmpty : std::uint8_t { Null, List, Zero, Float, False, Legacy, Pair, Triple };
+struct ToyKey {
+    std::string_view key;
+    bool required = true;
+    ToyEmpty empty = ToyEmpty::Zero;
+};
+
+// The toys' own records, by their keys in order.
+struct HeavyLayout {
+    static constexpr std::string_view name = "State";
+    static constexpr std::array<ToyKey, 7> keys{{{"charge", false, ToyEmpty::Null},
+                                                 {"volleys", true, ToyEmpty::List},
+                                                 {"shots", true, ToyEmpty::List},
+                                                 {"impacts", true, ToyEmpty::List},
+                                                 {"ignition", false, ToyEmpty::Null},
+                                                 {"serial", true, ToyEmpty::Zero},
+                                                 {"seed", true, ToyEmpty::Zero}}};
+};
+struct IceLayout {
+    static constexpr std::string_view name = "State";
+    static constexpr std::array<ToyKey, 7> keys{{{"walls", true, ToyEmpty::List},
+                                                 {"shell", false, ToyEmpty::Null},
+                                                 {"clock", true, ToyEmpty::Float},
+                                                 {"trail", true, ToyEmpty::List},
+                                                 {"pulses", true, ToyEmpty::List},
+                                                 {"next_id", true, ToyEmpty::Zero},
+                                                 {"sound_at", true, ToyEmpty::Float}}};
+};
+struct JacksLayout {
+    static constexpr std::string_view name = "State";
+    static constexpr std::array<ToyKey, 3> keys{
+        {{"pieces", true, ToyEmpty::List}, {"next_id", true, ToyEmpty::Zero}, {"accumulator", true, ToyEmpty::Float}}};
+};
+struct BombsLayout {
+    static constexpr std::string_view name = "State";
+    static constexpr std::array<ToyKey, 3> keys{
+        {{"bombs", true, ToyEmpty::List}, {"flames", true, ToyEmpty::List}, {"serial", true, ToyEmpty::Zero}}};
+};
+struct DiceLayout {
+    static constexpr std::string_view name = "State";
+    static constexpr std::array<ToyKey, 11> keys{{{"forced_king", false, ToyEmpty::False},
+                                                  {"next_id", false, ToyEmpty::Zero},
+                                                  {"dice", true, ToyEmpty::List},
+                                                  {"demon", false, ToyEmpty::Null},
+                                                  {"bolts", true, ToyEmpty::List},
+                                                  {"beams", false, ToyEmpty::List},
+                                                  {"seed", true, ToyEmpty::Zero},
+                                                  {"cooldown", true, ToyEmpty::Float},
+                                                  {"time", true, ToyEmpty::Float},
+                                                  {"accumulator", true, ToyEmpty::Float},
+                                                  {"world_accumulator", false, ToyEmpty::Float}}};
+};
+struct ProjectileLayout {
+    static constexpr std::string_view name = "Projectile";
+    static constexpr std::array<ToyKey, 15> keys{{{"trail", false, ToyEmpty::List},
+                                                  {"model", true, ToyEmpty::Zero},
+                                                  {"position", true, ToyEmpty::Triple},
+                                                  {"velocity", true, ToyEmpty::Triple},
+                                                  {"age", true, ToyEmpty::Float},
+                                                  {"bounces", true, ToyEmpty::Zero},
+                                                  {"audio_id", false, ToyEmpty::Zero},
+                                                  {"kind", false, ToyEmpty::Legacy},
+                                                  {"target", false, ToyEmpty::Null},
+                                                  {"angles", false, ToyEmpty::Pair},
+                                                  {"spin", false, ToyEmpty::Float},
+                                                  {"seek_at", false, ToyEmpty::Float},
+                                                  {"drift_at", false, ToyEmpty::Float},
+                                                  {"split", false, ToyEmpty::False},
+                                                  {"seed", false, ToyEmpty::Zero}}};
+};
+
+// An object of exactly these keys, each at its empty value: the record's
+// empty state.
+json::Value empty_toy_record(std::span<const ToyKey> keys);
+// The toy's record as read: an object carrying every required key; missing
+// keys that may be missing take their empty values, keys of no such record
+// are dropped. Errors name the record as the typed readers do.
+Result<json::Value> check_toy_record(const json::Value& value, std::string_view name, std::span<const ToyKey> keys);
+
+// A toy's own saved record, kept as its checked JSON object until the toys
+// that own its meaning and limits exist.
+template <class Layout>
+struct ToyRecord {
+    json::Value value = empty_toy_record(Layout::keys);
+    bool operator==(const ToyRecord&) const = default;
+};
+
+// The player's projectiles and weapon effects.
 struct ProjectileSave {
-    json::Value heavy;
-    json::Value ice;
-    json::Value jacks;
-    json::Value bombs;
+    ToyRecord<HeavyLayout> heavy;
+    ToyRecord<IceLayout> ice;
+    ToyRecord<JacksLayout> jacks;
+    ToyRecord<BombsLayout> bombs;
     std::vector<Blast> blasts;
-    json::Value dice;
+    ToyRecord<DiceLayout> dice;
     std::uint8_t dice_count = 0;
-    std::vector<json::Value> projectiles;
+    std::vector<ToyRecord<ProjectileLayout>> projectiles;
     std::uint64_t shots = 0;
     std::uint64_t impacts = 0;
     std::vector<Spark> sparks;
     std::vector<Trail> trail;
     std::vector<Trail> flight_trails;
+    bool operator==(const ProjectileSave&) const = default;
 };
 
 struct Presentation {
@@ -102,6 +195,31 @@ struct Presentation {
     ProjectileSave projectiles;
     std::array<Transform, 3> anchors{};
     ViewModelBob viewmodel;
+    bool operator==(const Presentation&) const = default;
+};
+
+// One player's body in a co-op frame.
+struct Body {
+    Player player;
+    Stats stats;
+    float yaw = 0.0f;
+    float pitch = 0.0f;
+    bool running = false;
+    std::uint64_t spawned_at = 0;
+    std::uint64_t warped_at = 0;
+};
+
+// What the weapon checks write of a case (never read back by them).
+struct WeaponCaptureFull {
+    Presentation zurod;
+    Stats stats;
+    ProjectileSave next;
+    float will = 0.0f;
+    std::uint64_t hits = 0;
+};
+struct WeaponCaptureBasic {
+    Presentation zurod;
+    Stats stats;
 };
 
 Presentation capture_zurod_presentation(const PlayerModel& model);

@@ -12,6 +12,8 @@
 #include "core/json/glm.hpp"
 #include "core/json/mapping.hpp"
 #include "core/json/value.hpp"
+#include "records/player_json.hpp"
+#include "records/stats_json.hpp"
 
 namespace orr {
 
@@ -21,7 +23,31 @@ json::Value presentation_to_value(const Presentation& presentation);
 Result<Presentation> read_presentation_json(std::string_view text);
 Result<Presentation> presentation_from_value(const json::Value& value);
 
+std::string write_body_json(const Body& body);
+Result<Body> read_body_json(std::string_view text);
+
+// The weapon checks' capture files: pretty text.
+void write_weapon_capture_pretty(const WeaponCaptureFull& capture, std::string& out);
+void write_weapon_capture_pretty(const WeaponCaptureBasic& capture, std::string& out);
+
+// A toy's record written with its keys in the record's order.
+void write_toy_record(json::Writer& w, const json::Value& value, std::span<const ToyKey> keys);
+
 }  // namespace orr
+
+template <class Layout>
+struct orr::json::Codec<orr::ToyRecord<Layout>> {
+    static Result<void> read(Reader& r, orr::ToyRecord<Layout>& out) {
+        Value v = TRY(r.value());
+        return read(v, out);
+    }
+    static Result<void> read(Value& v, orr::ToyRecord<Layout>& out) {
+        out.value = TRY(orr::check_toy_record(v, Layout::name, Layout::keys));
+        return ok();
+    }
+    static void write(Writer& w, const orr::ToyRecord<Layout>& v) { orr::write_toy_record(w, v.value, Layout::keys); }
+    static Value to_value(const orr::ToyRecord<Layout>& v) { return v.value; }
+};
 
 template <>
 struct orr::json::Record<orr::Transform> {
@@ -235,5 +261,40 @@ struct orr::json::Record<orr::Presentation> {
         required("projectiles", &orr::Presentation::projectiles),
         required("anchors", &orr::Presentation::anchors),
         required("viewmodel", &orr::Presentation::viewmodel),
+    };
+};
+
+template <>
+struct orr::json::Record<orr::Body> {
+    static constexpr std::string_view name = "Body";
+    static constexpr auto fields = std::tuple{
+        required("player", &orr::Body::player),
+        required("stats", &orr::Body::stats),
+        required("yaw", &orr::Body::yaw),
+        required("pitch", &orr::Body::pitch),
+        required("running", &orr::Body::running),
+        required("spawned_at", &orr::Body::spawned_at),
+        required("warped_at", &orr::Body::warped_at),
+    };
+};
+
+template <>
+struct orr::json::Record<orr::WeaponCaptureFull> {
+    static constexpr std::string_view name = "WeaponCaptureFull";
+    static constexpr auto fields = std::tuple{
+        required("zurod", &orr::WeaponCaptureFull::zurod),
+        required("stats", &orr::WeaponCaptureFull::stats),
+        required("next", &orr::WeaponCaptureFull::next),
+        required("will", &orr::WeaponCaptureFull::will),
+        required("hits", &orr::WeaponCaptureFull::hits),
+    };
+};
+
+template <>
+struct orr::json::Record<orr::WeaponCaptureBasic> {
+    static constexpr std::string_view name = "WeaponCaptureBasic";
+    static constexpr auto fields = std::tuple{
+        required("zurod", &orr::WeaponCaptureBasic::zurod),
+        required("stats", &orr::WeaponCaptureBasic::stats),
     };
 };

@@ -1,6 +1,7 @@
 #include "character/presentation.hpp"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST_F(PresentationTest, EveryRestoreMessage) {
         {"spark colour", [](Presentation& p) { p.projectiles.sparks.push_back(Spark{Vec3(0), Vec3(0), 0.5f, {2, 0, 0, 1}}); },
          "Invalid saved weapon sparks"},
         {"33 trails", [](Presentation& p) { p.projectiles.trail.assign(33, Trail{}); }, "Invalid saved weapon trails"},
-        {"257 projectiles", [](Presentation& p) { p.projectiles.projectiles.assign(257, json::Value()); },
+        {"257 projectiles", [](Presentation& p) { p.projectiles.projectiles.assign(257, ToyRecord<ProjectileLayout>{}); },
          "Invalid saved player projectiles"},
     };
     for (const RestoreCase& c : cases) {
@@ -167,6 +168,119 @@ TEST_F(PresentationTest, EveryRestoreMessage) {
             EXPECT_EQ(applied.error().full(), c.message) << c.what;
         }
     }
+}
+
+TEST_F(PresentationTest, ToyRecordsStartEmptyAndAreCheckedWhenRead) {
+    const std::string text = compact(capture_zurod_presentation(*model));
+    EXPECT_NE(text.find("\"heavy\":{\"charge\":null,\"volleys\":[],\"shots\":[],\"impacts\":[],\"ignition\":null,"
+                        "\"serial\":0,\"seed\":0}"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\"jacks\":{\"pieces\":[],\"next_id\":0,\"accumulator\":0.0}"), std::string::npos);
+    // Saves look for the dice as an object and their count as a number.
+    const json::Value tree = presentation_to_value(capture_zurod_presentation(*model));
+    const json::Value* projectiles = tree.as_object()->find("projectiles");
+    ASSERT_NE(projectiles, nullptr);
+    EXPECT_NE(projectiles->as_object()->find("dice")->as_object(), nullptr);
+
+    struct ToyCase {
+        const char* what;
+        std::string from;
+        std::string to;
+        const char* error;        // empty: reads
+        const char* written;      // with no error: a piece of the text written back
+    };
+    const ToyCase cases[] = {
+        {"heavy without volleys", "\"volleys\":[],", "", "missing field `volleys`", ""},
+        {"heavy without its charge", "\"charge\":null,", "", "", "\"heavy\":{\"charge\":null,\"volleys\""},
+        {"heavy as a text", "\"heavy\":{", "\"heavy\":\"none\",\"extra\":{", "expected struct State", ""},
+        {"dice without beams", "\"beams\":[],", "", "", "\"bolts\":[],\"beams\":[],\"seed\""},
+        {"dice without seed", "\"demon\":null,\"bolts\":[],\"beams\":[],\"seed\":0,",
+         "\"demon\":null,\"bolts\":[],\"beams\":[],", "missing field `seed`", ""},
+        {"ice key of no record dropped", "\"walls\":[],", "\"walls\":[],\"colour\":1,", "", "\"ice\":{\"walls\":[],\"shell\""},
+        {"a projectile with its own keys only", "\"projectiles\":[]",
+         "\"projectiles\":[{\"model\":3,\"position\":[1.0,2.0,3.0],\"velocity\":[0.0,0.0,0.0],\"age\":0.5,\"bounces\":1}]",
+         "", "{\"trail\":[],\"model\":3,\"position\":[1.0,2.0,3.0]"},
+        {"a projectile without its age", "\"projectiles\":[]",
+         "\"projectiles\":[{\"model\":3,\"position\":[1.0,2.0,3.0],\"velocity\":[0.0,0.0,0.0],\"bounces\":1}]",
+         "missing field `age`", ""},
+        {"a projectile as a number", "\"projectiles\":[]", "\"projectiles\":[7]", "expected struct Projectile", ""},
+    };
+    for (const ToyCase& c : cases) {
+        std::string changed = text;
+        const std::size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos) << c.what;
+        changed.replace(at, c.from.size(), c.to);
+        auto read = read_presentation_json(changed);
+        if (std::string(c.error).empty()) {
+            ASSERT_TRUE(read) << c.what << ": " << read.error().full();
+            const std::string back = compact(*read);
+            EXPECT_NE(back.find(c.written), std::string::npos) << c.what << ": " << back;
+            EXPECT_EQ(back.find("colour"), std::string::npos) << c.what;
+            auto again = presentation_from_value(presentation_to_value(*read));
+            ASSERT_TRUE(again) << c.what;
+            EXPECT_EQ(compact(*again), back) << c.what;
+        } else {
+            ASSERT_FALSE(read) << c.what;
+            EXPECT_NE(read.error().full().find(c.error), std::string::npos) << c.what << ": " << read.error().full();
+        }
+    }
+}
+
+TEST_F(PresentationTest, TheFacialClockRunsWithTheFramesAndIsRestored) {
+    Player body;
+    body.grounded = true;
+    CollisionWorld world;
+    const float before = model->face_time;
+    update_character_frame(*model, CharacterFrameInput{0.25f, false, {}}, body, world, nullptr);
+    update_character_frame(*model, CharacterFrameInput{0.0f, false, {}}, body, world, nullptr);
+    EXPECT_FLOAT_EQ(model->face_time, before + 0.25f);
+    Presentation p = capture_zurod_presentation(*model);
+    EXPECT_EQ(p.face_time, model->face_time);
+    p.face_time = 7.5f;
+    ASSERT_TRUE(apply_zurod_presentation(*model, p));
+    EXPECT_EQ(model->face_time, 7.5f);
+}
+
+TEST_F(PresentationTest, TheWeaponCapturesAndTheBodyInTheirKeyOrder) {
+    Stats stats;
+    stats.will = 42.5f;
+    WeaponCaptureFull full{capture_zurod_presentation(*model), stats, ProjectileSave{}, 12.0f, 3};
+    std::string text;
+    write_weapon_capture_pretty(full, text);
+    std::vector<std::size_t> at;
+    for (const char* key : {"\n  \"zurod\": {", "\n  \"stats\": {", "\n  \"next\": {", "\n  \"will\": 12.0",
+                            "\n  \"hits\": 3\n}"}) {
+        at.push_back(text.find(key));
+        EXPECT_NE(at.back(), std::string::npos) << key;
+    }
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end()));
+    std::string basic;
+    write_weapon_capture_pretty(WeaponCaptureBasic{full.zurod, stats}, basic);
+    EXPECT_EQ(basic.find("\"next\""), std::string::npos);
+    EXPECT_NE(basic.find("\n  \"stats\": {"), std::string::npos);
+    EXPECT_EQ(basic.substr(0, basic.find("\n  \"stats\"")), text.substr(0, text.find("\n  \"stats\"")));
+
+    Body body;
+    body.player.feet = Vec3(1.0f, 2.0f, 3.0f);
+    body.stats = stats;
+    body.yaw = 0.5f;
+    body.pitch = -0.25f;
+    body.running = true;
+    body.spawned_at = 40;
+    body.warped_at = 41;
+    const std::string written = write_body_json(body);
+    EXPECT_EQ(written.substr(0, 11), "{\"player\":{");
+    EXPECT_NE(written.find("},\"yaw\":0.5,\"pitch\":-0.25,\"running\":true,\"spawned_at\":40,\"warped_at\":41}"),
+              std::string::npos)
+        << written;
+    auto back = read_body_json(written);
+    ASSERT_TRUE(back) << back.error().full();
+    EXPECT_EQ(write_body_json(*back), written);
+    EXPECT_EQ(back->stats, stats);
+    auto wrong = read_body_json("[]");
+    ASSERT_FALSE(wrong);
+    EXPECT_NE(wrong.error().full().find("struct Body"), std::string::npos) << wrong.error().full();
 }
 
 TEST_F(PresentationTest, ARestoreTakesTheRecordOverAndHoldsThePose) {

@@ -40,6 +40,12 @@ TEST(StatsJson, RoundTrips) {
     full.selected = 6;
     full.collected = {"demo:7", "demo:12", "a:1"};
     cases.push_back(full);
+    // The record puts no range on its numbers: a sanity above the live
+    // hundred reads back; the saved game's checks own the ranges.
+    Stats beyond = default_stats();
+    beyond.sanity = 250.0f;
+    beyond.will = 0.0f;
+    cases.push_back(beyond);
     for (const Stats& stats : cases) {
         const std::string text = write_stats_json(stats);
         Result<Stats> back = read_stats_json(text);

@@ -9,9 +9,15 @@
 #include "character/vitals.hpp"
 #include "core/rotation.hpp"
 #include "follow_camera/follow_camera.hpp"
+#include "interaction/speech.hpp"
+#include "interaction/use_prompts.hpp"
+#include "interaction/world_flags.hpp"
+#include "interaction/world_queries.hpp"
 #include "platform/shell.hpp"
 #include "render/lights.hpp"
 #include "skeletal/pose.hpp"
+#include "story/story_runtime.hpp"
+#include "traversal/saved_movement.hpp"
 #include "traversal/spawn_points.hpp"
 #include "rope/rope.hpp"
 #include "viewer/frame.hpp"
@@ -70,9 +76,57 @@ void after_body_step(ViewerState& s, const Player& before) {
     }
 }
 
+// She left the level's volume: she dies where she is, and no exit is taken.
+void catch_lost_player(ViewerState& s) {
+    if (s.held || !is_outside_level(s.session_world->render.collision, s.player.feet)) return;
+    drain_vital_by_difficulty(s.stats, 10000.0f);
+    s.pending_level_change.reset();
+    show_notice(s.hud, std::string(LOST_BEYOND_LEVEL_NOTICE));
+}
+
 }  // namespace
 
 void clear_body_step(BodyStepState& step) { step = BodyStepState{}; }
+
+bool is_outside_level(const CollisionWorld& world, Vec3 p) {
+    const Bounds& b = world.bounds;
+    return p.z < b.mins.z - 256.0f || p.x < b.mins.x - 512.0f || p.x > b.maxs.x + 512.0f ||
+           p.y < b.mins.y - 512.0f || p.y > b.maxs.y + 512.0f;
+}
+
+UseTargetKind use_target_kind(const UseProbes& p) {
+    if (p.world_busy) return p.story_idle ? UseTargetKind::None : UseTargetKind::Conversation;
+    if (!p.story_idle) return UseTargetKind::Conversation;
+    if (p.traversal_prompt) return UseTargetKind::RopeOrLedge;
+    if (p.rope_in_reach) return UseTargetKind::Use;
+    if (p.talk_target) return UseTargetKind::Talk;
+    if (p.use_prompt) return UseTargetKind::Use;
+    return UseTargetKind::NothingInReach;
+}
+
+UseTargetKind frame_use_target_kind(const ViewerState& s) {
+    UseProbes probes;
+    probes.story_idle = story::story_is_idle(s.story);
+    if (!s.session_world) return use_target_kind(probes);
+    const interaction::World& world = s.session_world->interaction;
+    const CollisionWorld& collision = s.session_world->render.collision;
+    const Vec3 eye = s.player.feet + Vec3(0.0f, 0.0f, EYE_HEIGHT);
+    const Vec3 view = view_direction(s.view_yaw, s.view_pitch);
+    probes.world_busy = interaction::world_is_busy(world);
+    probes.traversal_prompt = traversal_prompt_text(s.player, collision).has_value();
+    // No area with rope use points is built: nothing of that kind is in reach.
+    if (!probes.world_busy) {
+        // The story is not in the world's speech yet: it knows no dialogue.
+        const interaction::SpeechStory idle;
+        probes.talk_target = interaction::find_speech_target(world, collision, eye, view, idle).has_value();
+        probes.use_prompt = interaction::current_use_prompt(world, collision, eye, view).has_value();
+    }
+    return use_target_kind(probes);
+}
+
+bool use_reaches_body(UseTargetKind kind) {
+    return kind == UseTargetKind::RopeOrLedge || kind == UseTargetKind::NothingInReach;
+}
 
 void turn_view_from_controls(ViewerState& s, bool held_by_world) {
     if (!held_by_world) {
@@ -213,10 +267,11 @@ void run_walking_player(ViewerState& s) {
     const bool interact = s.focused && !s.console.open && pressed(s, "E");
     const Player before = s.player;
     if (s.player.grounded) s.fall_grace = false;
-    const FrameControls controls = read_frame_controls(s, interact);
+    const FrameControls controls = read_frame_controls(s, interact && use_reaches_body(frame_use_target_kind(s)));
     step_body_ticks(s.body_step, s.raw_frame_time, s.player, s.session_world->render.collision, controls);
     s.run_held = controls.move.run;
     after_body_step(s, before);
+    catch_lost_player(s);
 }
 
 void update_player_character(ViewerState& s) {

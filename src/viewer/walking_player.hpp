@@ -3,6 +3,7 @@
 // frame, the follow camera and her draw.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "platform/gpu.hpp"
@@ -15,6 +16,7 @@ inline constexpr std::string_view LOADING_ZUROD_CONTEXT = "Loading Zurod's chara
 inline constexpr std::string_view SWIMMING_NOTICE = "Swimming / Space rise / Ctrl dive / look and W to swim";
 inline constexpr std::string_view HARMFUL_LIQUID_NOTICE = "Harmful liquid / Sanity lost";
 inline constexpr std::string_view HARD_LANDING_NOTICE = "Hard landing / -{} Sanity";
+inline constexpr std::string_view LOST_BEYOND_LEVEL_NOTICE = "Lost beyond the level / Enter to retry";
 inline constexpr std::string_view CHOKE1_SOUND = "sound/character/zurod/choke1.wav";
 inline constexpr std::string_view CHOKE2_SOUND = "sound/character/zurod/choke2.wav";
 // How far the third-person camera would like to stay behind her.
@@ -22,6 +24,27 @@ inline constexpr float FOLLOW_DISTANCE = 132.0f;
 inline constexpr float EYE_HEIGHT = 48.0f;
 
 void clear_body_step(BodyStepState& step);
+
+// The position has left the level's volume: more than 256 units below the
+// collision world's lowest point or more than 512 beside it (never above).
+bool is_outside_level(const CollisionWorld& world, Vec3 position);
+
+// What the interact key would reach this frame.
+enum class UseTargetKind : std::uint8_t { None, Conversation, RopeOrLedge, Use, Talk, NothingInReach };
+struct UseProbes {
+    bool world_busy = false;
+    bool story_idle = true;
+    bool traversal_prompt = false;
+    bool rope_in_reach = false;
+    bool talk_target = false;
+    bool use_prompt = false;
+};
+UseTargetKind use_target_kind(const UseProbes& probes);
+// The probes of the frame from the world, the story and her body.
+UseTargetKind frame_use_target_kind(const ViewerState& s);
+// Her body takes the interact press as its use press (grabbing a rope or a
+// ledge) only for a rope or ledge, or with nothing else in reach.
+bool use_reaches_body(UseTargetKind kind);
 
 // The controls of one frame as the body reads them.
 struct FrameControls {

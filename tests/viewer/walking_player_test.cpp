@@ -70,7 +70,67 @@ TEST(WalkingControls, BodyTicksCarryTheRemainderAndThePresses) {
     EXPECT_EQ(step_body_ticks(step, NAN, body, world, FrameControls{}), 0u);
 }
 
+TEST(WalkingControls, OutsideTheLevelOnlyBelowAndBeside) {
+    CollisionWorld world;
+    world.bounds = Bounds{Vec3(-100, -200, -50), Vec3(300, 400, 80)};
+    struct Case {
+        const char* what;
+        Vec3 at;
+        bool outside;
+    };
+    const Case cases[] = {
+        {"inside", Vec3(0, 0, 0), false},
+        {"10000 above", Vec3(0, 0, 10080), false},
+        {"exactly 256 below", Vec3(0, 0, -306), false},
+        {"just past 256 below", Vec3(0, 0, -306.1f), true},
+        {"exactly 512 past the low x", Vec3(-612, 0, 0), false},
+        {"600 past the high x", Vec3(900, 0, 0), true},
+        {"past the low y", Vec3(0, -712.5f, 0), true},
+        {"exactly 512 past the high y", Vec3(0, 912, 0), false},
+        {"past the high y", Vec3(0, 912.5f, 0), true},
+    };
+    for (const Case& c : cases) EXPECT_EQ(is_outside_level(world, c.at), c.outside) << c.what;
+}
+
+TEST(WalkingControls, UseTargetKinds) {
+    using K = UseTargetKind;
+    struct Case {
+        const char* what;
+        UseProbes probes;
+        K kind;
+        bool to_body;
+    };
+    const Case cases[] = {
+        {"busy world", {.world_busy = true, .traversal_prompt = true}, K::None, false},
+        {"busy with a dialogue", {.world_busy = true, .story_idle = false}, K::Conversation, false},
+        {"a dialogue over a use prompt", {.story_idle = false, .use_prompt = true}, K::Conversation, false},
+        {"a rope over a talk target", {.traversal_prompt = true, .talk_target = true}, K::RopeOrLedge, true},
+        {"an area rope point", {.rope_in_reach = true, .talk_target = true}, K::Use, false},
+        {"talk over use", {.talk_target = true, .use_prompt = true}, K::Talk, false},
+        {"a use prompt", {.use_prompt = true}, K::Use, false},
+        {"nothing in reach", {}, K::NothingInReach, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(use_target_kind(c.probes), c.kind) << c.what;
+        EXPECT_EQ(use_reaches_body(use_target_kind(c.probes)), c.to_body) << c.what;
+    }
+}
+
 class WalkingSession : public test::SessionTest {};
+
+TEST_F(WalkingSession, LostBeyondTheLevelShesDeadAndAskedToRetry) {
+    options.frames = 3;
+    options.start_at = Vec3(0.0f, 0.0f, -20000.0f);
+    bool dead = false;
+    std::string notice;
+    on_frame_end = [&](const ViewerState& s) {
+        dead = !s.stats.alive();
+        notice = s.hud.notice.text;
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_TRUE(dead);
+    EXPECT_EQ(notice, LOST_BEYOND_LEVEL_NOTICE);
+}
 
 TEST_F(WalkingSession, HoldingForwardWalksHerNorthAnimated) {
     options.frames = 40;

@@ -28,6 +28,7 @@
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
 #include "viewer/walking_player.hpp"
+#include "viewer/session_particles.hpp"
 #include "viewer/session_sound.hpp"
 
 namespace orr {
@@ -301,7 +302,8 @@ Result<void> run_game_update(ViewerState& s) {
     s.trace(U::Particles);
     const bool particles = !s.paused && !s.level_picker_open && !s.inventory_open && !s.console_toggle &&
                            s.focused && s.stats.alive();
-    if (particles && s.session_world) s.session_world->environment_clock += static_cast<double>(s.world_time);
+    if (particles && s.session_world)
+        step_map_particles(*s.session_world, s.frame_time, s.world_time, s.view_camera.position);
     s.trace(U::CinematicCameraRelease);
     s.trace(U::ViewDirection);
     s.trace(U::GameStepGate);

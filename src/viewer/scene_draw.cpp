@@ -10,7 +10,9 @@
 #include "render/lights.hpp"
 #include "render/world_draw.hpp"
 #include "render_fx/light_effect_draws.hpp"
+#include "particles/particle_draw.hpp"
 #include "viewer/frame.hpp"
+#include "viewer/session_particles.hpp"
 #include "viewer/walking_player.hpp"
 
 namespace orr {
@@ -29,9 +31,9 @@ void pass_done(ViewerState& s, ScenePass pass) {
 }
 
 // Emitters, weapons, NPCs and level controllers give the candidates, in this
-// order; none of them carries a light yet, so only the hook's are added.
+// order; of the others none carries a light yet, so the hook's follow.
 std::vector<DynamicLight> gather_light_candidates(ViewerState& s) {
-    std::vector<DynamicLight> candidates;
+    std::vector<DynamicLight> candidates = emitter_light_candidates(*s.session_world);
     if (s.hooks.light_candidates) s.hooks.light_candidates(candidates);
     return candidates;
 }
@@ -74,6 +76,8 @@ void draw_scene(ViewerState& s) {
     if (sky.sky_camera) world.sky_origin = sky.sky_camera;
     const FogState& fog = world.environment.fog;
     gpu.clear(frame_clear_colour(fog));
+    // A paused frame shows the emitters as the last game step left them.
+    refresh_map_emitters(session);
     const std::vector<DynamicLight> candidates = gather_light_candidates(s);
     // Without a player body in the frame (first person) neither body nor shadow is drawn.
     const bool show_player = player_shown(s);
@@ -92,6 +96,7 @@ void draw_scene(ViewerState& s) {
     world.dynamic_lights = !s.fullbright;
     report_draw_failure(s, draw_world(gpu, world, eye, time, s.fullbright, false, transforms));
     report_draw_failure(s, draw_translucent_pass(gpu, world, eye, view_direction, time, s.fullbright, transforms));
+    draw_map_particles(effects, session.emitters, eye, view_direction, fog);
     world.dynamic_lights = false;
     pass_done(s, ScenePass::World);
     if (show_player && !(s.stats.invisible > 0.0f))

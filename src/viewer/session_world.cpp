@@ -33,9 +33,11 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
     const RenderWorldServices services = session_render_services();
     RenderWorld render =
         TRY(build_render_world(pack, gpu, map_name, std::move(level.map), std::move(level.collision), services));
-    MapEmitters emitters = TRY(spawn_map_emitters(pack, render.map));
+    auto particle_graphics = std::make_unique<ParticleGraphics>(gpu);
+    ParticleSystem emitters = TRY(spawn_map_emitters(pack, render.map, *particle_graphics));
     SessionWorld world{std::move(render), std::move(emitters), std::move(interaction),
-                       saved ? saved->environment_clock : 0.0, false, nullptr, SkySequences{}};
+                       saved ? saved->environment_clock : 0.0, false, nullptr, SkySequences{},
+                       std::move(particle_graphics)};
     world.effects = std::make_unique<EffectFrame>(gpu);
     world.sky = TRY(load_sky_sequences(pack, world.render.map.entities, map_name, map_sky_sequence_rules()));
     return world;

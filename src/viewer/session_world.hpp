@@ -37,7 +37,8 @@ struct SavedLevel {
 struct SessionWorld {
     // Owns the map and the collision world from here on.
     RenderWorld render;
-    MapEmitters emitters;
+    // The map's simulated particle system.
+    ParticleSystem emitters;
     // The map's doors, trigger volumes and world events.
     interaction::World interaction;
     double environment_clock = 0.0;
@@ -47,6 +48,8 @@ struct SessionWorld {
     std::unique_ptr<EffectFrame> effects;
     // The map's sky and fog sequences (the world keeps them once it is built).
     SkySequences sky;
+    // The particle materials and frame textures of this visit's Gpu.
+    std::unique_ptr<ParticleGraphics> particle_graphics;
 };
 
 // The renderer's map-load hooks: the map's fog and its sky pieces.

@@ -153,7 +153,8 @@ protected:
 constexpr std::string_view LOADED_LINE =
     "World interactions: 2 doors, 4 trigger volumes (script threads remain pending)\n"
     "Decorations demo: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
-    "Loaded demo: 364 triangles, 19 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n";
+    "Loaded demo: 364 triangles, 19 batches, 0 animated batches, 1 fog volumes, distance fog 1600, 0 fallback images\n"
+    "Particles: 1 authored emitters\n";
 // The player character, loaded after the visit's entrance is known.
 constexpr std::string_view ZUROD_LINE = "Zurod: 30 bones, 5 visible surfaces, 32 locomotion clips\n";
 

@@ -49,6 +49,22 @@ Result<Image> checker_image(std::uint32_t width, std::uint32_t height, Rgba a, R
     return im;
 }
 
+Result<Image> disc_image(std::uint32_t width, std::uint32_t height, Rgba colour) {
+    TRY(check_size(width, height));
+    Image im{width, height, {}};
+    im.rgba.reserve(static_cast<std::size_t>(width) * height * 4);
+    const double cx = width / 2.0, cy = height / 2.0, radius = std::min(cx, cy);
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double fall = std::max(0.0, 1.0 - std::sqrt(dx * dx + dy * dy) / radius);
+            Rgba c = colour;
+            c[3] = static_cast<std::uint8_t>(std::lround(colour[3] * fall));
+            im.rgba.insert(im.rgba.end(), c.begin(), c.end());
+        }
+    return im;
+}
+
 Result<Image> frame_image(std::uint32_t width, std::uint32_t height, Rgba rim, Rgba fill, std::uint32_t border) {
     TRY(check_size(width, height));
     Image im{width, height, {}};

@@ -24,6 +24,10 @@ Result<Image> checker_image(std::uint32_t width, std::uint32_t height, Rgba a, R
 // A panel: `fill` inside a `border`-pixel rim of colour `rim`.
 Result<Image> frame_image(std::uint32_t width, std::uint32_t height, Rgba rim, Rgba fill, std::uint32_t border);
 
+// A round sprite: `colour` at the centre, its alpha falling linearly to 0 at
+// the rim of the largest circle that fits.
+Result<Image> disc_image(std::uint32_t width, std::uint32_t height, Rgba colour);
+
 // Uncompressed true-colour TGA, 32 bits, top-left origin.
 Result<Bytes> write_tga(const Image& image);
 // The raw RGBA format: width, height, a reserved word, then the pixels.

@@ -261,6 +261,9 @@ private:
             TRY(want(8));
             im = TRY(checker_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])),
                                    TRY(colour(args[5])), TRY(colour(args[6])), TRY(number<std::uint32_t>(args[7]))));
+        } else if (args[2] == "disc") {
+            TRY(want(6));
+            im = TRY(disc_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])), TRY(colour(args[5]))));
         } else if (args[2] == "frame") {
             TRY(want(8));
             im = TRY(frame_image(TRY(number<std::uint32_t>(args[3])), TRY(number<std::uint32_t>(args[4])),

@@ -100,6 +100,7 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
         out.push_back({"crate.skl", TRY(write_skeleton(TRY(parse_skeleton_text(skeleton))))});
         out.push_back({"idle.ska", TRY(write_skeletal_animation(TRY(parse_animation_text(animation))))});
         out.push_back({"crate.tik", TRY(read_source(root, "models/demo/crate.tik"))});
+        out.push_back({"fx_emitter_demo.tik", TRY(read_source(root, "models/fx/fx_emitter_demo.tik"))});
     } else if (kind == "tan") {
         out.push_back({"lamp.tan", TRY(write_tan(TRY(parse_tan_text(TRY(read_text_file(root / "models/demo/lamp.fxtan"))))))});
     } else if (kind == "material") {

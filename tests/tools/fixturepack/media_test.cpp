@@ -29,6 +29,19 @@ TEST(Image, FtxLayout) {
     EXPECT_EQ(slice(*ftx, 0, 16), (Bytes{2, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 1, 2, 3, 4}));
 }
 
+TEST(Image, DiscFadesFromItsCentre) {
+    const auto im = disc_image(4, 4, {10, 20, 30, 200}).value();
+    ASSERT_EQ(im.rgba.size(), 4u * 4 * 4);
+    auto alpha = [&](std::uint32_t x, std::uint32_t y) { return im.rgba[(y * 4 + x) * 4 + 3]; };
+    // The centre pixels lie 0.707 from the centre of a radius-2 disc; the corners outside it.
+    EXPECT_EQ(alpha(1, 1), 129);
+    EXPECT_EQ(alpha(2, 2), 129);
+    EXPECT_EQ(alpha(0, 0), 0);
+    EXPECT_EQ(alpha(3, 0), 0);
+    EXPECT_EQ(im.rgba[0], 10);
+    EXPECT_FALSE(disc_image(0, 4, {}));
+}
+
 TEST(Image, RefusesSidesOutsideTheLimits) {
     EXPECT_FALSE(solid_image(0, 4, {}));
     EXPECT_FALSE(solid_image(4097, 1, {}));

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lighting/lighting.hpp"
-#include "particles/particles.hpp"
+#include "particles/particle_system.hpp"
 
 namespace orr {
 
@@ -18,5 +18,14 @@ using EmitterLight = std::function<std::optional<DynamicLight>(const Emitter&)>;
 
 // In emitter order.
 std::vector<DynamicLight> collect_emitter_lights(std::span<const Emitter> emitters, const EmitterLight& emitter_light);
+
+}  // namespace orr
+
+namespace orr {
+
+// A map emitter's light this moment: its dynamic light at its world
+// position, tinted by its light-style sample; none without a light or while
+// the emitter is inactive.
+std::optional<DynamicLight> map_emitter_light(const Emitter& emitter);
 
 }  // namespace orr

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include "lighting/emitter_lights.hpp"
+#include "particles/emitter_lights.hpp"
 
 namespace orr {
 namespace {
 
 TEST(EmitterLights, FlaggedEmittersInOrder) {
     std::vector<Emitter> emitters(4);
-    for (std::size_t i = 0; i < emitters.size(); ++i) emitters[i].binding_id = i;
+    for (std::size_t i = 0; i < emitters.size(); ++i) emitters[i].owner = i;
     // Emitters 0, 1 and 3 carry the flag; emitter 1 has no light this moment.
     const EmitterLight light = [](const Emitter& e) -> std::optional<DynamicLight> {
-        if (e.binding_id == 2 || e.binding_id == 1) return std::nullopt;
+        if (e.owner == 2 || e.owner == 1) return std::nullopt;
         DynamicLight l;
-        l.radius = static_cast<float>(e.binding_id + 1);
+        l.radius = static_cast<float>(e.owner + 1);
         return l;
     };
     const auto lights = collect_emitter_lights(emitters, light);

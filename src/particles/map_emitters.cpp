@@ -217,7 +217,8 @@ Result<ParticleSystem> spawn_map_emitters(AssetPack& pack, const BspMap& map, Pa
         system.owners.push_back(std::move(owner));
     }
     system.materials = TRY(graphics.particle_materials());
-    TRY(write_out(authored_emitters_line(system.emitters.size()) + "\n"));
+    // A failed write is remembered for the end of the run; the map still loads.
+    report_line(StdStream::Out, authored_emitters_line(system.emitters.size()) + "\n");
     return system;
 }
 

@@ -103,13 +103,13 @@ TEST_F(OrrimondRun, InspectionModesPrintTheirReports) {
     const std::string demo = ORR_DEMO_DATA;
     const std::vector<ReportCase> cases = {
         {{"--data", demo, "--map", "demo", "--inspect"},
-         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 726\nSurfaces: 181 (world: 163)\nEntities: 17\n"
+         "Map: demo\nFormat: FAKK 42\nArchives: 1\nVertices: 726\nSurfaces: 181 (world: 163)\nEntities: 18\n"
          "Lightmaps: 0\nSpawn: [0, -160, 56] yaw 1.5707964\n"},
         {{"--data", demo, "--validate-all"},
-         "OK demo                726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
+         "OK demo                726 vertices   181 surfaces   18 entities | 27 solid brushes, 0 patch facets\n"
          "OK demo2               168 vertices    42 surfaces    4 entities | 7 solid brushes, 0 patch facets\n"
          "OK gvillage            726 vertices   181 surfaces   17 entities | 27 solid brushes, 0 patch facets\n"
-         "PASS: 3 maps, 1620 vertices, 404 surfaces, 18 FTX images, 8 materials.\n"},
+         "PASS: 3 maps, 1620 vertices, 404 surfaces, 18 FTX images, 11 materials.\n"},
     };
     for (const ReportCase& c : cases) {
         test::ProgramRun r = run(c.args);

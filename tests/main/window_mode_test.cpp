@@ -227,7 +227,8 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
     const std::string second =
         "World interactions: 0 doors, 1 trigger volumes (script threads remain pending)\n"
         "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
-        "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n";
+        "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n"
+        "Particles: 0 authored emitters\n";
     EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) + std::string(ZUROD_LINE) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),
               0u)

@@ -176,10 +176,12 @@ TEST(ParticlesWindow, SortedWithTranslucentSurfacesAndFogged) {
     ASSERT_TRUE(result) << result.error().full();
     ASSERT_EQ(images.size(), shots.size());
 
-    // Behind the translucent pane the red particle is drawn first: green on top.
+    // Behind the half-transparent green pane the red particle is drawn
+    // first, so the pane blends over it half and half.
     const Rgb behind = pixel(images[1], vp, RED_BEHIND);
-    EXPECT_GT(behind.g, behind.r + 20) << text(behind);
-    EXPECT_GT(behind.r, 60) << text(behind);
+    EXPECT_GE(behind.g, 110) << text(behind);
+    EXPECT_GE(behind.r, 110) << text(behind);
+    EXPECT_LE(behind.r, 150) << text(behind);
     // In front of the pane it is drawn last and covers it.
     const Rgb front = pixel(images[1], vp, RED_IN_FRONT);
     EXPECT_GE(front.r, 240) << text(front);

@@ -83,7 +83,8 @@ TEST(SceneDrawWindow, PassOrderLightsAndTheFirstPersonLayer) {
         P::AimMarker, P::HudMarkers, P::LightGlows, P::Translucency, P::FirstPersonLayer, P::SavePreview,
         P::Overlay2d};
     EXPECT_EQ(seen.passes, order);
-    EXPECT_EQ(seen.lights_after_selection, 1u);
+    // The brazier's light (the map emitter's, first) and the hook's.
+    EXPECT_EQ(seen.lights_after_selection, 2u);
     ASSERT_TRUE(seen.read);
     EXPECT_GE(seen.centre[0], 250);
     EXPECT_LE(seen.centre[1], 5);

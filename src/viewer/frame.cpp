@@ -207,6 +207,8 @@ void update_held_state_and_mouse_look(ViewerState& s) {
     s.mouse_look.invert_pitch = s.preferences.invert_mouse;
     // Held while the world is busy: a scene has the camera, not the mouse.
     s.held = s.session_world && interaction::world_is_busy(s.session_world->interaction);
+    // The camera leads while she is free.
+    if (!s.held) s.body_yaw = s.view_yaw;
     const bool grab = s.focused && !s.paused && !s.level_picker_open && !s.inventory_open && !s.console.open &&
                       !s.held && s.stats.alive();
     update_mouse_look(s.mouse_look, *s.shell, grab, s.view_yaw, s.view_pitch);
@@ -394,8 +396,14 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     }
     s.trace(FrameStep::WalkingPlayer);
     run_free_flight(s);
-    run_walking_player(s);
-    if (Result<void> world = step_world_interactions(s); !world) co_return world.error();
+    Result<std::optional<WorldPathStart>> world = step_world_interactions(s);
+    if (!world) co_return world.error();
+    if (!*world || (*world)->body_moves) {
+        run_walking_player(s);
+    } else {
+        clear_body_step(s.body_step);
+    }
+    if (*world) step_triggered_movers(s, (*world)->feet);
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);
     s.trace(FrameStep::Story);

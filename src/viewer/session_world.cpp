@@ -82,4 +82,23 @@ Stats visit_start_stats(const LaunchOptions& options, std::string_view map, cons
     return stats;
 }
 
+std::string describe_level_loadout(const Stats& stats) {
+    if (stats.selected >= TOY_COUNT || stats.owned[stats.selected] == 0) return "Unarmed";
+    std::string text;
+    for (std::size_t toy = 0; toy < TOY_COUNT; ++toy) {
+        if (stats.owned[toy] == 0) continue;
+        if (!text.empty()) text += ", ";
+        if (toy == DEMON_DICE) {
+            text += fmt::format("{} x{}", TOYS[toy].name, stats.owned[toy]);
+        } else {
+            text += TOYS[toy].name;
+        }
+    }
+    return text;
+}
+
+std::string entrance_debug_form(const std::optional<std::string>& entrance) {
+    return entrance ? fmt::format("Some(\"{}\")", *entrance) : std::string("None");
+}
+
 }  // namespace orr

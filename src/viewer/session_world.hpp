@@ -67,4 +67,12 @@ Result<SessionWorld> build_session_world(AssetPack& pack, platform::Gpu& gpu, Lo
 // the option.
 Stats visit_start_stats(const LaunchOptions& options, std::string_view map, const std::optional<std::string>& entry);
 
+// The toys in hand for the level lines: "Unarmed" when the selected toy is
+// none or not owned, else the owned toys' names in toy order joined by ", ",
+// the Demon Dice with their count ("Demon Dice x2").
+std::string describe_level_loadout(const Stats& stats);
+
+// An optional entrance as the level lines write it: None, or Some("name").
+std::string entrance_debug_form(const std::optional<std::string>& entrance);
+
 }  // namespace orr

@@ -129,6 +129,9 @@ struct ViewerState {
     std::optional<std::string> use_prompt;
     // The world holds the player this frame (a scene or level script runs).
     bool held = false;
+    // The body's facing in radians: it follows the view while she is free,
+    // and the view returns to it when a scene lets her go.
+    float body_yaw = 0.0f;
     HudAssets hud;
     SessionCounters counters;
     // The walking player: her character and the camera behind her.

@@ -12,6 +12,7 @@
 #include "core/error_format.hpp"
 #include "core/rotation.hpp"
 #include "core/std_output.hpp"
+#include "traversal/spawn_points.hpp"
 #include "interaction/doors.hpp"
 #include "interaction/interaction_pass.hpp"
 #include "interaction/speech.hpp"
@@ -19,6 +20,7 @@
 #include "interaction/use_prompts.hpp"
 #include "interaction/world_flags.hpp"
 #include "interaction/world_queries.hpp"
+#include "level/map_titles.hpp"
 #include "platform/shell.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
@@ -33,9 +35,10 @@ namespace {
 
 constexpr Vec3 EYE_RAISE(0.0f, 0.0f, 48.0f);
 
-// What the session does with an outcome of the world: harm, notices, the
-// exit; a teleport is the trigger pass's own.
-void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome) {
+// What the session does with an outcome of the world: harm, notices,
+// dialogues and the exit (for the trigger volumes only while she lives); a
+// teleport is the trigger pass's own.
+void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome, bool exit_needs_life) {
     if (outcome.damage > 0.0f) {
         drain_vital_by_difficulty(s.stats, outcome.damage);
         show_notice(s.hud, std::string(HAZARD_NOTICE));
@@ -43,7 +46,7 @@ void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome) {
     if (outcome.message) show_notice(s.hud, *outcome.message);
     // Requested in order; the story's answer is not used.
     for (const std::string& name : outcome.dialogues) story::request_dialogue(s.story, name);
-    if (outcome.level_change) {
+    if (outcome.level_change && (!exit_needs_life || s.stats.alive())) {
         s.pending_level_change = std::move(outcome.level_change);
         ++s.counters.world_contacts;
     }
@@ -56,16 +59,32 @@ void teleport(ViewerState& s, const interaction::Teleport& to) {
         return;
     }
     s.player = fresh_player_body(to.position);
+    s.body_yaw = to.yaw;
     s.view_yaw = to.yaw;
     s.spawn_point = {to.position + EYE_RAISE, to.yaw};
+    // Placed anew: her presentation, the body step and the camera start over,
+    // and the next landing hurts nothing.
+    replace_walking_player(s);
     show_notice(s.hud, std::string(TELEPORTED_NOTICE));
 }
 
-// The player of a new visit stands at the spawn point.
-void stand_at_spawn(ViewerState& s) {
+// A scene let her go this frame: the view turns back to where her body faces.
+void release_view_to_body(ViewerState& s) {
+    s.view_yaw = s.body_yaw;
+    s.view_pitch = 0.0f;
+    clear_body_step(s.body_step);
+    s.fall_grace = true;
+}
+
+// The player of a new visit stands at the spawn point of its entrance; with
+// no room there she flies, her feet 48 below it.
+void stand_at_spawn(ViewerState& s, bool fly_when_placed) {
     s.spawn_point = resolve_spawn_point(s.session_world->render.map, s.entrance, map_spawn_rules());
-    s.player = fresh_player_body(s.spawn_point.position - EYE_RAISE);
+    std::optional<Player> body = spawn_player_motion_at(s.session_world->render.collision, s.spawn_point.position);
+    s.free_flight = body ? fly_when_placed : true;
+    s.player = body ? *body : fresh_player_body(s.spawn_point.position - EYE_RAISE);
     s.view_yaw = s.spawn_point.yaw;
+    s.body_yaw = s.spawn_point.yaw;
     s.view_pitch = 0.0f;
 }
 
@@ -77,7 +96,7 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
     s.pending_level_change.reset();
     load_map_sounds(s, s.map_name());
     load_map_story(s, s.map_name());
-    stand_at_spawn(s);
+    stand_at_spawn(s, s.options.fly);
     replace_walking_player(s);
     place_moving_models(s);
 }
@@ -101,8 +120,8 @@ void place_moving_models(ViewerState& s) {
     }
 }
 
-Result<void> step_world_interactions(ViewerState& s) {
-    if (!s.session_world || !s.play_active()) return {};
+Result<std::optional<WorldPathStart>> step_world_interactions(ViewerState& s) {
+    if (!s.session_world || !s.play_active()) return std::optional<WorldPathStart>();
     SessionWorld& session = *s.session_world;
     interaction::World& world = session.interaction;
     CollisionWorld& collision = session.render.collision;
@@ -129,18 +148,27 @@ Result<void> step_world_interactions(ViewerState& s) {
                                                    interact && !busy && !speech && prompt));
     s.counters.world_uses += world.used - used_before;
     interaction::append_text_entries(spoken, std::move(outcome));
-    apply_outcome(s, spoken);
+    apply_outcome(s, spoken, false);
 
+    const bool busy_before_movers = interaction::world_is_busy(world);
     TRY(interaction::update_movers(world, s.world_time, map, collision, s.player));
-    interaction::dispatch_controllers(world, s.stats, s.player);
-    // No body step yet: the feet before and after the step are the same.
+    const bool busy_after_movers = interaction::world_is_busy(world);
+    if (busy_before_movers && !busy_after_movers) release_view_to_body(s);
     const Vec3 feet = s.player.feet;
-    interaction::InteractionOutcome touched = interaction::update_trigger_volumes(world, s.frame_time, feet, feet);
-    apply_outcome(s, touched);
-    if (touched.teleport && s.stats.alive()) teleport(s, *touched.teleport);
-    interaction::refresh_interaction_flags(world, collision);
+    interaction::dispatch_controllers(world, s.stats, s.player);
     place_moving_models(s);
-    return {};
+    return std::optional<WorldPathStart>(WorldPathStart{feet, !busy_after_movers});
+}
+
+void step_triggered_movers(ViewerState& s, Vec3 feet_before) {
+    if (!s.session_world) return;
+    interaction::World& world = s.session_world->interaction;
+    interaction::InteractionOutcome touched =
+        interaction::update_trigger_volumes(world, s.frame_time, feet_before, s.player.feet);
+    apply_outcome(s, touched, true);
+    if (touched.teleport && s.stats.alive()) teleport(s, *touched.teleport);
+    interaction::refresh_interaction_flags(world, s.session_world->render.collision);
+    place_moving_models(s);
 }
 
 Result<void> carry_out_level_change(ViewerState& s) {
@@ -148,7 +176,17 @@ Result<void> carry_out_level_change(ViewerState& s) {
     const interaction::LevelChange change = std::move(*s.pending_level_change);
     s.pending_level_change.reset();
     // The departing level is kept in the campaign; a revisit comes back as it was left.
-    if (Result<void> changed = change_visit(s, change.map, change.entrance); !changed) {
+    Result<void> changed = ok();
+    if (std::find(s.map_list.begin(), s.map_list.end(), change.map) == s.map_list.end()) {
+        // A map that loads but that the session's list does not offer cannot
+        // become the current map: the session ends.
+        Result<LoadedLevel> loaded = load_level(s.pack, change.map, s.stats.difficulty);
+        if (loaded) return Error(std::string(EXIT_MAP_UNAVAILABLE));
+        changed = std::move(loaded).error();
+    } else {
+        changed = change_visit(s, change.map, change.entrance);
+    }
+    if (!changed) {
         std::optional<std::string_view> entrance;
         if (change.entrance) entrance = *change.entrance;
         interaction::call_every(s.session_world->interaction.controllers,
@@ -156,9 +194,19 @@ Result<void> carry_out_level_change(ViewerState& s) {
         show_notice(s.hud, fmt::format("Could not enter next map: {}", changed.error()));
         return {};
     }
-    s.player = fresh_player_body(s.spawn_point.position - EYE_RAISE);
+    report_line(StdStream::Out, fmt::format("Exit loadout {} {}: {}\n", change.map,
+                                            entrance_debug_form(change.entrance), describe_level_loadout(s.stats)));
+    SessionWorld& world = *s.session_world;
+    interaction::refresh_interaction_flags(world.interaction, world.render.collision);
+    std::optional<Player> body = spawn_player_motion_at(world.render.collision, s.spawn_point.position);
+    s.player = body ? *body : fresh_player_body(s.spawn_point.position - EYE_RAISE);
     s.free_flight = false;
+    s.body_yaw = s.view_yaw;
+    replace_walking_player(s);
     place_moving_models(s);
+    // The entry checkpoint holds her where she arrived.
+    store_retry_checkpoint(s, capture_game(s));
+    show_notice(s.hud, level_title(s.chapter_entries, s.current_map_index, s.entrance));
     return {};
 }
 
@@ -172,9 +220,31 @@ void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std
     }
     take_new_level(s, std::move(*loaded), map_index, entrance);
     s.stats = visit_start_stats(s.options, map, entrance);
+    report_line(StdStream::Out, fmt::format("Level loadout {} {}: {}\n", map, entrance_debug_form(entrance),
+                                            describe_level_loadout(s.stats)));
+    // A chosen level starts a new campaign.
+    s.campaign = Campaign{};
     s.progress_to_keep = true;
     s.paused = false;
     s.level_picker_open = false;
+    store_retry_checkpoint(s, capture_game(s));
+}
+
+std::string level_title(std::span<const ChapterEntry> rows, std::size_t map_index,
+                        const std::optional<std::string>& entrance) {
+    if (rows.empty()) return {};
+    const ChapterEntry* row = &rows.front();
+    const auto same_map = [&](const ChapterEntry& r) { return r.map_index == map_index; };
+    if (auto found = std::find_if(rows.begin(), rows.end(),
+                                  [&](const ChapterEntry& r) { return same_map(r) && r.start_spot == entrance; });
+        found != rows.end()) {
+        row = &*found;
+    } else if (auto first = std::find_if(rows.begin(), rows.end(), same_map); first != rows.end()) {
+        row = &*first;
+    }
+    std::string title(map_display_title(row->map));
+    if (row->start_spot) title += " - return";
+    return title;
 }
 
 }  // namespace orr

@@ -131,21 +131,20 @@ Result<std::optional<WorldPathStart>> step_world_interactions(ViewerState& s) {
 
     const bool busy = interaction::world_is_busy(world);
     s.use_prompt = busy ? std::nullopt : interaction::current_use_prompt(world, collision, eye, view);
-    const bool prompt = s.use_prompt.has_value();
     const bool interact = s.focused && !s.console.open &&
                           action_pressed(s.input, s.preferences, s.shell->input(), "E", ActionMode::Pressed);
     // The story is not in the session yet: it is idle and knows no dialogue.
     const interaction::SpeechStory story;
     std::optional<interaction::SpeechTarget> speech;
     if (!busy) speech = interaction::find_speech_target(world, collision, eye, view, story);
+    const UseTargetKind kind = frame_use_target_kind(s);
     interaction::InteractionOutcome spoken;
-    if (interact && !busy && speech) {
+    if (interact && kind == UseTargetKind::Talk && speech) {
         if (auto repeated = interaction::repeat_authored_speech(world, *speech, story)) spoken = std::move(*repeated);
     }
     const std::uint64_t used_before = world.used;
-    interaction::InteractionOutcome outcome =
-        TRY(interaction::update_world_interactions(world, s.world_time, map, collision, s.player, view,
-                                                   interact && !busy && !speech && prompt));
+    interaction::InteractionOutcome outcome = TRY(interaction::update_world_interactions(
+        world, s.world_time, map, collision, s.player, view, interact && kind == UseTargetKind::Use));
     s.counters.world_uses += world.used - used_before;
     interaction::append_text_entries(spoken, std::move(outcome));
     apply_outcome(s, spoken, false);

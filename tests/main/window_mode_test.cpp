@@ -158,6 +158,9 @@ constexpr std::string_view LOADED_LINE =
 // The player character, loaded after the visit's entrance is known.
 constexpr std::string_view ZUROD_LINE = "Zurod: 30 bones, 5 visible surfaces, 32 locomotion clips\n";
 
+// The toys she starts the demo with.
+constexpr std::string_view LOADOUT_LINE = "Level loadout demo: Vadure Duriz\n";
+
 // The demo room has no story.
 constexpr std::string_view STORY_LINE = "Story demo: 0 conversations, 0 voiced lines\n";
 
@@ -174,7 +177,8 @@ TEST_F(GameSessionRun, RunsTheFrameLimitAndEndsCleanly) {
     test::ProgramRun r = run({"--frames", "30"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) + std::string(ZUROD_LINE) +
+    EXPECT_EQ(r.out, std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) +
+                         std::string(LOADOUT_LINE) + std::string(ZUROD_LINE) +
                          std::string(END_LINES) + ORR_DEMO_DATA + "\n" +
                          "Audio output: 0 stereo frames consumed, peak 0.0000; 0 footsteps, 0 jumps, 0 landings\n");
 }
@@ -229,7 +233,8 @@ TEST_F(GameSessionRun, AStartInsideTheExitEntersTheNextMapWithNoInput) {
         "Decorations demo2: 0 placements, 0 baked duplicates avoided, 0 scripted props deferred\n"
         "Loaded demo2: 84 triangles, 2 batches, 0 animated batches, 0 fog volumes, distance fog 0, 0 fallback images\n"
         "Particles: 0 authored emitters\n";
-    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) + std::string(ZUROD_LINE) + second +
+    EXPECT_EQ(r.out.find(std::string(LOADED_LINE) + std::string(STORY_LINE) + std::string(CONSOLE_LINES) +
+                         std::string(LOADOUT_LINE) + std::string(ZUROD_LINE) + second +
                          "Story demo2: 0 conversations, 0 voiced lines\n"),
               0u)
         << r.out;

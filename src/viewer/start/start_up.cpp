@@ -120,6 +120,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     s.entity_transforms = resting_transforms(s.session_world->render);
     s.console = new_console();
     s.stats = visit_start_stats(o, o.map, s.entrance);
+    report_line(StdStream::Out, fmt::format("Level loadout {}: {}\n", o.map, describe_level_loadout(s.stats)));
     Result<HudAssets> hud = load_hud_assets(s.pack, shell.gpu());
     if (!hud) co_return hud.error();
     s.hud = std::move(*hud);

@@ -171,6 +171,117 @@ void start_character_death(PlayerModel& model) {
     reset_weapon_state(model.weapons);
 }
 
+void resume_from_scene_pose(PlayerModel& model, const Player& player, float facing,
+                            const std::optional<ScenePose>& scene_pose) {
+    model.power_pose.performing = false;
+    model.foot_offsets = FootOffsets{};
+    reset_staged_gesture(model.acting);
+    model.facing = facing;
+    Animator& a = model.animator;
+    reset_animator(a, player);
+    if (scene_pose && scene_pose->bones.size() == model.skeleton.bones.size() &&
+        std::fabs(scene_pose->scale - 1.0f) <= 0.01f &&
+        length3(scene_pose->placement.translation - player.feet) <= 16.0f) {
+        const Quat& q = scene_pose->placement.rotation;
+        model.facing = wrap_angle(std::atan2(2.0f * (q.w * q.z + q.x * q.y), 1.0f - 2.0f * (q.y * q.y + q.z * q.z)));
+        a.pose = scene_pose->bones;
+        a.previous = scene_pose->bones;
+        a.transition = 0.0f;
+        a.hold = true;
+    }
+    model.view_model.playing.reset();
+    update_view_model_pose(model.view_model, a.pose);
+}
+
+void set_power_duration(PlayerModel& model, float seconds, bool extend_only, const Player& player) {
+    PowerPose& power = model.power_pose;
+    if (power.form == Form::Rage) {
+        if (extend_only) {
+            power.age = std::max(power.age, RAGE_SEQUENCE_SECONDS);
+            power.performing = false;
+            return;
+        }
+        power.age = std::min(std::max(seconds, 0.0f), RAGE_SEQUENCE_SECONDS);
+        power.performing = true;
+        power.weight = 1.0f;
+        power.pose = sample_power_pose(power, Form::Rage, power.age);
+        if (!power.pose.empty() && power.pose.size() == model.view_model.pose.size())
+            model.view_model.pose = power.pose;
+    } else if (extend_only) {
+        return;
+    }
+    model.facing = wrap_angle(player.script_facing);
+    reset_staged_gesture(model.acting);
+    model.foot_offsets = FootOffsets{};
+    model.weapons.pending.reset();
+}
+
+namespace {
+
+Quat turn_about(Vec3 axis, float angle) {
+    const float s = std::sin(angle / 2.0f);
+    return quat_xyzw(axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2.0f));
+}
+
+Vec3 vec_of(const std::array<float, 3>& a) { return Vec3(a[0], a[1], a[2]); }
+
+}  // namespace
+
+FirstPersonWeapon first_person_weapon_pose(ViewModelBob& vm, float dt, float speed, const WeaponViewModel& view_model,
+                                           const Transform& view) {
+    if (dt > 0.0f) {
+        const float a = std::max(speed / 220.0f, 0.0f);
+        const float b = std::max(speed / 35.0f, 0.0f);
+        const float rate = b > 9.0f ? 9.0f : b;
+        vm.phase = wrap_angle(vm.phase + rate * dt);
+        const float amplitude = std::min(a, 1.0f);
+        const Vec3 target(0.0f, 0.3f * std::sin(vm.phase) * amplitude, 0.25f * std::cos(2.0f * vm.phase) * amplitude);
+        const float k = 1.0f - std::exp(-12.0f * dt);
+        vm.bob += (target - vm.bob) * k;
+    }
+
+    const std::uint8_t index = view_model_scale(view_model).index;
+    const FirstPersonRow& row = index < FIRST_PERSON_WEAPON_TABLE.size() ? FIRST_PERSON_WEAPON_TABLE[index]
+                                                                          : FIRST_PERSON_OTHER_ROW;
+    const Vec3 direction = normalized(vec_of(row.direction)).value_or(vec_of(row.axis));
+    Quat rotation = shortest_arc(vec_of(row.axis), direction);
+    if (index == 0) rotation = quat_product(rotation, quat_xyzw(0.70710677f, 0.0f, 0.0f, 0.70710677f));
+    if (index == 1) rotation = quat_product(rotation, quat_xyzw(0.0f, 0.47942555f, 0.47942555f, 0.87758255f));
+
+    Vec3 offset = vec_of(row.offset) + vm.bob;
+    if (const std::optional<Playing>& playing = view_model.playing) {
+        const float frames = playing->frame_time > 0.0f ? playing->time / playing->frame_time : 0.0f;
+        const auto unit = [](float x) { return std::min(std::max(x, 0.0f), 1.0f); };
+        if (std::holds_alternative<EquipAction>(playing->action)) {
+            offset.z -= 10.0f * std::max(0.0f, 1.0f - std::fabs((frames - 5.0f) / 5.0f));
+        } else if (index == 8) {
+            const float s = std::sin(PI * unit((playing->time - 0.75f) / 0.32f));
+            offset.x -= 9.0f * s;
+            offset.z += 4.0f * s;
+            rotation = quat_product(turn_about(Vec3(0, 1, 0), -0.35f * s), rotation);
+        } else {
+            const float s = std::sin(PI * unit(frames / 14.0f));
+            const bool alternate = std::get<AttackAction>(playing->action).alternate;
+            if ((index == 0 || index == 2) && !alternate) {
+                const float side = playing->clip == 2 ? -1.0f : 1.0f;
+                offset += Vec3(3.0f * s, 12.0f * side * s, 7.0f * s);
+                rotation = quat_product(rotation, turn_about(Vec3(1, 0, 0), 1.5f * side * s));
+            } else {
+                offset += Vec3(5.0f * s, 3.0f * s, 5.0f * s);
+                rotation = quat_product(turn_about(Vec3(0, 1, 0), -0.4f * s), rotation);
+            }
+        }
+    }
+
+    FirstPersonWeapon out;
+    out.scale = row.scale;
+    const Quat held = quat_product(view.rotation, rotation);
+    const Vec3 points[3] = {offset, Vec3(22.0f, 7.0f, -10.0f) + vm.bob, Vec3(25.0f, 4.0f, -5.0f) + vm.bob};
+    for (std::size_t i = 0; i < 3; ++i)
+        out.anchors[i] = Transform{held, rotate_vector(view.rotation, points[i]) + view.translation};
+    return out;
+}
+
 std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const CharacterFrameInput& frame,
                                                  const Player& player, const CollisionWorld& world, Stats* stats) {
     if (stats) apply_player_frame_state(model, *stats);
@@ -255,6 +366,13 @@ std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const Chara
     model.weapons.anchors = model.anchors;
     model.weapons.aim = input.aim;
     model.weapons.toy_scale = 1.0f;
+    if (input.first_person) {
+        const Transform view = look_rotation(player.feet + Vec3(0.0f, 0.0f, HAND_HEIGHT), input.aim);
+        const FirstPersonWeapon held =
+            first_person_weapon_pose(model.viewmodel, dt, length3(player.velocity), model.view_model, view);
+        model.anchors = held.anchors;
+        model.weapons.toy_scale = held.scale;
+    }
     if (input.first_person != model.weapons.was_first_person) model.weapons.dice_timer = 0.0f;
     model.weapons.was_first_person = input.first_person;
     model.weapons.velocity = player.velocity;

@@ -25,4 +25,11 @@ std::vector<WeaponOutput> step_weapon_actions(WeaponState&, const WeaponViewMode
     return {};
 }
 
+// Until the toys are built each selected toy up to the blunderbuss shows the
+// model of its own index, at its own size.
+ViewModelScale view_model_scale(const WeaponViewModel& view_model) {
+    if (view_model.selected <= 8) return ViewModelScale{view_model.selected, 1.0f};
+    return ViewModelScale{};
+}
+
 }  // namespace orr

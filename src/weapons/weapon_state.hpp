@@ -96,7 +96,16 @@ struct WeaponState {
     float toy_scale = 1.0f;
 };
 
+// The toy model the view model shows and its scale; no toy (or the watch)
+// shows none, an index past the toys' models.
+inline constexpr std::uint8_t NO_TOY_MODEL = 255;
+struct ViewModelScale {
+    std::uint8_t index = NO_TOY_MODEL;
+    float scale = 1.0f;
+};
+
 WeaponState new_weapon_state();
+ViewModelScale view_model_scale(const WeaponViewModel& view_model);
 void reset_weapon_state(WeaponState& state);
 WeaponViewModel new_weapon_view_model(std::size_t bone_count, const std::vector<Transform>& pose);
 void update_view_model_pose(WeaponViewModel& view_model, const std::vector<Transform>& pose);

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "character/character_powers.hpp"
 #include "character/frame_update.hpp"
 #include "character/vitals.hpp"
 #include "core/rotation.hpp"
@@ -307,14 +308,8 @@ bool player_shown(const ViewerState& s) {
 Result<void> draw_player_character(ViewerState& s, platform::Gpu& gpu, Vec3 eye) {
     if (!player_shown(s)) return ok();
     PlayerModel& model = *s.player_model;
-    const CharacterPipeline& pipeline = *model.pipeline;
-    use_character_material(gpu, pipeline, 0.0f, s.stats.invisible > 0.0f ? 1.0f : 0.0f, 0.0f);
-    apply_fog_uniforms(gpu, s.session_world->render.environment.fog, pipeline.material, eye);
-    const std::vector<Transform> pose = compute_bone_pose(model.skeleton, model.view_model.pose);
-    Vec3 position = s.player.feet;
-    if (!s.player.ledge) position.z += model.animator.offset;
-    return skin_character_surfaces(gpu, pipeline, model.skeleton.surfaces, model.surfaces, pose,
-                                   yaw_rotation(model.facing), position, model.scale, s.fullbright, SkinOptions{});
+    apply_fog_uniforms(gpu, s.session_world->render.environment.fog, model.pipeline->material, eye);
+    return draw_character_powers(gpu, model, s.player.feet, s.fullbright, s.stats.invisible > 0.0f);
 }
 
 }  // namespace orr

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+
+#include "session_fixture.hpp"
 
 namespace orr {
 namespace {
@@ -53,6 +57,46 @@ TEST(SessionParticles, EveryEmitterOwnerCountsAsSwitchedOn) {
     EXPECT_EQ(states.at(4), std::vector<std::uint8_t>{1});
     refresh_emitter_activity(system, states);
     EXPECT_TRUE(system.emitters[0].active && system.emitters[1].active);
+}
+
+// The demo room with its brazier: one smoke emitter with a flickering light.
+class BrazierSession : public test::SessionTest {
+protected:
+    Result<std::vector<fixturepack::BuiltArchive>> pack_archives() override {
+        return fixturepack::build_pack(
+            "archive pak0.pk3\nmap maps/demo.bsp maps/demo-lit.fxmap\n"
+            "file scripts/fx.shader materials/fx.shader\n"
+            "file models/fx_emitter_demo.tik models/fx/fx_emitter_demo.tik\n"
+            "texture textures/fx/smoke1.tga disc 32 32 200,200,210,220\n"
+            "texture textures/fx/smoke2.tga disc 32 32 170,170,185,200\n"
+            "texture textures/fx/flicker.tga checker 20 1 255,200,140 200,140,90 3\n" +
+                std::string(test::ZUROD_MANIFEST),
+            "test manifest", ORR_FIXTURE_ROOT);
+    }
+};
+
+TEST_F(BrazierSession, TheMapEmitterSpawnsFlickersAndLights) {
+    options.frames = 40;
+    std::vector<std::size_t> live;
+    std::vector<Vec3> samples;
+    std::vector<std::size_t> lights;
+    on_frame_end = [&](const ViewerState& s) {
+        const ParticleSystem& system = s.session_world->emitters;
+        live.push_back(system.particles.size());
+        samples.push_back(system.emitters.at(0).light_sample.value_or(Vec3(-1.0f)));
+        lights.push_back(emitter_light_candidates(*s.session_world).size());
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_NE(out.find("Particles: 1 authored emitters\n"), std::string::npos) << out;
+    ASSERT_EQ(live.size(), 40u);
+    // Twelve a second, each living 1.5 to 2 s: the smoke builds up and stays.
+    EXPECT_GT(live.back(), 0u);
+    EXPECT_LE(live.back(), 40u);
+    EXPECT_TRUE(std::is_sorted(live.begin(), live.end()));
+    // The light style changes the light's colour as the clock runs.
+    EXPECT_NE(std::adjacent_find(samples.begin(), samples.end(), std::not_equal_to<>()), samples.end());
+    for (const Vec3& c : samples) EXPECT_GE(c.x, 0.0f);
+    for (std::size_t n : lights) EXPECT_EQ(n, 1u);
 }
 
 }  // namespace

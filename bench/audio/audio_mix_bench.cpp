@@ -1,9 +1,11 @@
 // One second of the game's mix: 64 filtered world sounds, 32 filtered loops
-// and 2 streamed music tracks through the mixer and the monitor. The counter
+// and 2 streamed MP3 music tracks through the mixer and the monitor. The counter
 // "of_real_time" is the wall time per second of audio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +13,7 @@
 #include "audio/acoustics/filter.hpp"
 #include "audio/monitor.hpp"
 #include "audio/stream.hpp"
+#include "fixturepack/wav.hpp"
 
 namespace orr::audio {
 namespace {
@@ -21,27 +24,21 @@ std::shared_ptr<const std::vector<float>> tone(std::size_t n, float hz, std::uin
     return std::make_shared<const std::vector<float>>(std::move(v));
 }
 
-// A 16-bit stereo WAV at 44,100 Hz held in memory: the music's stand-in.
-std::shared_ptr<const std::string> music_wav(std::uint32_t seconds) {
-    const std::uint32_t frames = 44100 * seconds;
-    const std::uint32_t data = frames * 4;
-    std::string b;
-    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-    auto u16 = [&](std::uint32_t v) { for (int i = 0; i < 2; ++i) b.push_back(static_cast<char>(v >> (8 * i))); };
-    b += "RIFF";
-    u32(36 + data);
-    b += "WAVEfmt ";
-    u32(16);
-    u16(1);
-    u16(2);
-    u32(44100);
-    u32(44100 * 4);
-    u16(4);
-    u16(16);
-    b += "data";
-    u32(data);
-    for (std::uint32_t i = 0; i < frames * 2; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(3000.0 * std::sin(i * 0.01))));
-    return std::make_shared<const std::string>(std::move(b));
+// A stereo MP3 at 44,100 Hz held in memory, as the music scripts' tracks
+// are: the stream decodes it while it mixes.
+std::shared_ptr<const std::string> music_mp3(std::uint32_t seconds) {
+    fixturepack::SoundSpec spec;
+    spec.frequency = 220.0;
+    spec.duration_ms = 1000 * seconds;
+    spec.rate = 44100;
+    spec.channels = 2;
+    spec.amplitude = 0.1;
+    Result<fixturepack::Bytes> bytes = fixturepack::write_mp3(spec);
+    if (!bytes) {
+        std::fprintf(stderr, "MP3 music unavailable: %s\n", bytes.error().full().c_str());
+        std::abort();
+    }
+    return std::make_shared<const std::string>(bytes->begin(), bytes->end());
 }
 
 std::unique_ptr<Source> filtered(const std::shared_ptr<const std::vector<float>>& samples, bool looping) {
@@ -54,7 +51,7 @@ std::unique_ptr<Source> filtered(const std::shared_ptr<const std::vector<float>>
 void BM_GameMix(benchmark::State& state) {
     const auto world = tone(22050 * 2, 300.0f, 22050);
     const auto loop = tone(22050, 180.0f, 22050);
-    const auto music = music_wav(2);
+    const auto music = music_mp3(2);
     for (auto _ : state) {
         state.PauseTiming();
         auto mixer = std::make_unique<GameMixer>();

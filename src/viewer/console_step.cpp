@@ -159,8 +159,8 @@ std::vector<std::string> console_status_lines(const ViewerState& s) {
         fmt::format("Difficulty {} / power {} / Watch {:.2f}s / recharge {:.2f}s",
                     difficulty < DIFFICULTY_NAMES.size() ? DIFFICULTY_NAMES[difficulty] : "Normal", power_text(stats),
                     stats.powers.stopped, stats.powers.recharge),
-        // The campaign's visit records are not kept yet.
-        "Campaign: 0 completed visits / 0 cached visits",
+        fmt::format("Campaign: {} completed visits / {} cached visits", s.campaign.completed.size(),
+                    s.campaign.levels.size()),
     };
 }
 

@@ -19,6 +19,7 @@
 #include "render/world_draw.hpp"
 #include "viewer/free_flight.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/recovery.hpp"
 #include "viewer/screen_capture.hpp"
 #include "save/drops.hpp"
 #include "viewer/session_saves.hpp"
@@ -271,7 +272,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.play_active()) s.frame_zone_start.reset();
     close_frame_zone(s);
-    // Nothing took them this frame: restarts and the guide are not built yet.
+    // Nothing took them this frame: the Cheshire guide is not built yet.
     s.console_requests = ConsoleRequests{};
     ++s.frame_count;
 
@@ -370,6 +371,8 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     s.trace(FrameStep::SaveKeys);
     read_save_keys(s);
     s.trace(FrameStep::Console);
+    // A frame that ended early (a load or a retry) left its requests behind.
+    s.console_requests = ConsoleRequests{};
     if (run_console_step(s)) co_return FrameOutcome::EndSession;
     s.trace(FrameStep::QuickLoad);
     Result<bool> loaded = run_quick_load(s);
@@ -394,15 +397,18 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         co_await next_frame();
         co_return FrameOutcome::Continue;
     }
+    run_console_restart(s);
     s.trace(FrameStep::WalkingPlayer);
     run_free_flight(s);
     Result<std::optional<WorldPathStart>> world = step_world_interactions(s);
     if (!world) co_return world.error();
+    const Player before_step = s.player;
     if (!*world || (*world)->body_moves) {
         run_walking_player(s);
     } else {
         clear_body_step(s.body_step);
     }
+    s.player_step = player_step_sounds(before_step, s.player);
     if (*world) step_triggered_movers(s, (*world)->feet);
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);

@@ -8,6 +8,8 @@
 #include "core/float.hpp"
 #include "hud/hud_overlay.hpp"
 #include "platform/shell.hpp"
+#include "story/story_snapshot.hpp"
+#include "traversal/world_helpers.hpp"
 #include "ui/ui_layout.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/notices.hpp"
@@ -39,8 +41,8 @@ void draw_help_page(platform::Gpu& gpu, glm::vec2 screen, const ViewerState& s,
                                   14.0f, HELP_INK);
         }
     }
-    const HelpMovement movement = s.free_flight ? HelpMovement::Flying : HelpMovement::Walking;
-    const std::array<std::string, 7> lines = help_control_lines(s.input, s.preferences, movement);
+    const std::array<std::string, 7> lines =
+        help_control_lines(s.input, s.preferences, help_movement(s.player, s.free_flight));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         draw_canvas_text_left(gpu, canvas, lines[i], {46.0f, 239.0f + 27.0f * static_cast<float>(i), 548.0f, 24.0f},
                               21.0f, HELP_INK);
@@ -57,14 +59,53 @@ std::optional<std::string> choose_use_prompt(const UsePromptInputs& in) {
     return in.use_prompt;
 }
 
+std::optional<std::string> movement_prompt_text(const Player& body, const CollisionWorld& world) {
+    if (body.ledge) return std::string(LEDGE_PROMPT);
+    if (body.rope) return std::string(ROPE_HELD_PROMPT);
+    if (find_world_body_near(world, body.feet + Vec3(0.0f, 0.0f, 48.0f), 76.0f)) return std::string(ROPE_NEAR_PROMPT);
+    return std::nullopt;
+}
+
+std::optional<std::string> help_objective_text(const interaction::World* world, const story::StoryRuntime& story) {
+    if (world) {
+        for (const interaction::ControllerEntry& entry : world->controllers) {
+            if (std::optional<std::string> text = entry.controller->objective_text()) return text;
+        }
+    }
+    if (std::optional<std::string_view> text = story::story_objective_text(story)) return std::string(*text);
+    return std::nullopt;
+}
+
+std::optional<interaction::ScreenFade> controller_screen_fade(const interaction::World& world) {
+    for (const interaction::ControllerEntry& entry : world.controllers) {
+        if (std::optional<interaction::ScreenFade> fade = entry.controller->screen_fade()) return fade;
+    }
+    return std::nullopt;
+}
+
+platform::Rect pointer_rect(glm::vec2 mouse, glm::vec2 screen, glm::uvec2 image) {
+    const float p = std::min(std::max(screen.x / 600.0f, 0.75f), 2.0f);
+    const float width = 24.0f * p;
+    const float height = image.x > 0 ? width * static_cast<float>(image.y) / static_cast<float>(image.x) : 0.0f;
+    return {mouse.x, mouse.y, width, height};
+}
+
+HelpMovement help_movement(const Player& body, bool free_flight) {
+    if (free_flight) return HelpMovement::Flying;
+    if (body.rope) return HelpMovement::Rope;
+    if (body.swimming) return HelpMovement::Water;
+    return HelpMovement::Walking;
+}
+
 std::string with_use_key_label(std::string text, std::string_view label) {
     text = replace_all(std::move(text), "E  ", fmt::format("{}  ", label));
     return replace_all(std::move(text), "E /", fmt::format("{} /", label));
 }
 
+double air_supply_seconds(bool extra_air) { return extra_air ? 20.0 : 5.0; }
+
 std::string air_countdown_text(double time_under_water, bool extra_air) {
-    const double supply = extra_air ? 20.0 : 5.0;
-    const double left = std::ceil(std::max(supply - time_under_water, 0.0));
+    const double left = std::ceil(std::max(air_supply_seconds(extra_air) - time_under_water, 0.0));
     return fmt::format("Air  {}", saturating_cast<std::int64_t>(left));
 }
 
@@ -106,12 +147,12 @@ void draw_overlay(ViewerState& s) {
     const glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
     const bool console_holds = s.console_toggle;
 
-    // The player's ledge and rope texts, the talk target and the pandemonium
-    // rope join when they are built.
+    // The talk target and the pandemonium rope join when they are built.
     if (s.play_active()) {
         UsePromptInputs inputs;
         inputs.world_busy = s.held;
         inputs.dialogue_running = !story::story_is_idle(s.story);
+        if (s.session_world) inputs.movement_text = movement_prompt_text(s.player, s.session_world->render.collision);
         inputs.use_prompt = s.use_prompt;
         if (std::optional<std::string> prompt = choose_use_prompt(inputs)) {
             draw_loading_caption(gpu, screen, *s.ui,
@@ -125,8 +166,10 @@ void draw_overlay(ViewerState& s) {
         draw_loading_caption(gpu, screen, *s.ui, air_countdown_text(s.player.breath.submerged, s.player.breath.shell),
                              screen.y - 76.0f);
     }
-    // No hub area or story gives an objective yet.
-    const std::optional<std::string> objective;
+    // No hub area is built: the level controllers and the story name the objective.
+    const std::optional<std::string> objective =
+        help_shown ? help_objective_text(s.session_world ? &s.session_world->interaction : nullptr, s.story)
+                   : std::nullopt;
 
     if (s.paused && !s.level_picker_open && !s.inventory_open && !help_shown && !console_holds) {
         draw_pause_header(gpu, screen, *s.ui, resume_subtitle(s.input, s.preferences));
@@ -135,7 +178,7 @@ void draw_overlay(ViewerState& s) {
         draw_help_page(gpu, screen, s, objective);
     }
 
-    if ((!s.level_picker_open && !help_shown) || s.inventory_open) {
+    if (!s.held && ((!s.level_picker_open && !help_shown) || s.inventory_open)) {
         HudInputs inputs;
         inputs.input = &s.input;
         inputs.preferences = &s.preferences;
@@ -147,15 +190,31 @@ void draw_overlay(ViewerState& s) {
         draw_notice(gpu, screen, s.hud.notice, *s.ui);
     }
 
-    // No hub-area fade, level art overlay or skippable scene exists yet.
-    if (!s.level_picker_open && !s.inventory_open && !console_holds && s.stats.alive() && s.preferences.subtitles) {
-        draw_dialogue_subtitle(s, gpu, screen);
+    // No hub area, screen tint, level art overlay or scene skip exists yet:
+    // the level controllers' fade and the subtitle.
+    if (!s.level_picker_open && !s.inventory_open && !console_holds && s.stats.alive()) {
+        if (s.session_world) {
+            if (const auto fade = controller_screen_fade(s.session_world->interaction); fade && fade->opacity > 0.0f) {
+                gpu.fill_rect({0.0f, 0.0f, screen.x, screen.y},
+                              {fade->colour.x, fade->colour.y, fade->colour.z, fade->opacity});
+            }
+        }
+        if (s.preferences.subtitles) draw_dialogue_subtitle(s, gpu, screen);
     }
 
     if (s.sound.muted && help_shown && !s.inventory_open && !console_holds) {
         draw_loading_caption(gpu, screen, *s.ui, MUTED_LINE, 18.0f);
     }
     if (!s.warning_line.empty()) draw_loading_caption(gpu, screen, *s.ui, s.warning_line, 74.0f);
+    shell.set_cursor_visible(!s.focused);
+    if (s.focused && (s.level_picker_open || s.inventory_open || s.paused)) {
+        const platform::Texture& arrow = s.ui->mouse_arrow;
+        platform::QuadDraw quad;
+        quad.texture = &arrow;
+        quad.source = {0.0f, 0.0f, static_cast<float>(arrow.width()), static_cast<float>(arrow.height())};
+        quad.dest = pointer_rect(shell.input().mouse_position(), screen, {arrow.width(), arrow.height()});
+        gpu.draw_quad(quad);
+    }
     draw_console(gpu, screen, s.console, *s.ui);
 }
 

@@ -220,7 +220,8 @@ Result<bool> run_quick_load(ViewerState& s) {
 Result<bool> run_death_retry(ViewerState& s) {
     if (!s.saves_allowed || s.stats.alive()) return false;
     if (!s.focused || s.console.open || s.level_picker_open || s.inventory_open) return false;
-    const bool request = pressed(s, "Enter") || pressed(s, "R") || (s.input.pressed_buttons & pad_button_bit("A")) != 0;
+    const bool request = s.console_requests.restart || pressed(s, "Enter") || pressed(s, "R") ||
+                         (s.input.pressed_buttons & pad_button_bit("A")) != 0;
     if (!request) return false;
     auto failed = [&](const Error& error) {
         s.paused = true;

@@ -34,6 +34,7 @@
 #include "traversal/player_body.hpp"
 #include "viewer/console_step.hpp"
 #include "viewer/session_world.hpp"
+#include "viewer/session_sound.hpp"
 #include "viewer/frame_step.hpp"
 
 namespace orr {
@@ -144,9 +145,12 @@ struct ViewerState {
     // Set when she is placed anew: the next landing hurts nothing.
     bool fall_grace = false;
     bool run_held = false;
-    // The sounds her movement and clips asked for, in order, until the sound
-    // manager plays such sounds.
+    // The sounds her movement asked for, her character's sound events and
+    // what her body did in this frame's walking step: the game update's end
+    // hands them to the sound manager.
     std::vector<std::string> character_sounds;
+    std::vector<CharacterEvent> character_events;
+    PlayerStepSounds player_step;
 
     // Bookkeeping across frames.
     SpawnPoint spawn_point;

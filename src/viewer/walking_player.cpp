@@ -283,8 +283,7 @@ void update_player_character(ViewerState& s) {
     input.weapon.aim = view_direction(s.view_yaw, s.view_pitch);
     input.weapon.first_person = !s.third_person;
     update_character_frame(*s.player_model, input, s.player, s.session_world->render.collision, &s.stats);
-    for (CharacterEvent& event : drain_character_events(*s.player_model))
-        if (!event.text.empty()) s.character_sounds.push_back(std::move(event.text));
+    for (CharacterEvent& event : drain_character_events(*s.player_model)) s.character_events.push_back(std::move(event));
 }
 
 platform::Camera3d frame_camera(ViewerState& s) {

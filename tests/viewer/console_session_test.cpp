@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "session_fixture.hpp"
+#include "core/vector_text.hpp"
 #include "viewer/free_flight.hpp"
 
 namespace orr {
@@ -67,6 +68,48 @@ TEST_F(ConsoleSession, CommandsPrintTheirRepliesAndQuitEndsTheSession) {
     // Dead: the noclip request switches nothing.
     EXPECT_NE(out.find("Console output: Noclip OFF\n"), std::string::npos) << out;
     EXPECT_EQ(out.find("Frame limit"), std::string::npos);
+}
+
+TEST_F(ConsoleSession, RestartWhileAliveRecoversAtTheEntranceAndAfterDeathRetries) {
+    // She walks away from the entrance, then "restart" brings her back; after
+    // "health 0" the same command is the death retry.
+    options.frames = 60;
+    scripted[2] = {platform::KeyDown{platform::KeyCode{'W'}}};
+    scripted[24] = {platform::KeyUp{platform::KeyCode{'W'}}, platform::KeyDown{keys::GRAVE},
+                    platform::TextTyped{"`"}};
+    scripted[25] = {platform::KeyUp{keys::GRAVE}, platform::TextTyped{"restart"}};
+    scripted[26] = {platform::KeyDown{keys::ENTER}};
+    scripted[27] = {platform::KeyUp{keys::ENTER}};
+    scripted[34] = {platform::KeyDown{keys::GRAVE}, platform::TextTyped{"`"}};
+    scripted[35] = {platform::KeyUp{keys::GRAVE}, platform::TextTyped{"health 0"}};
+    scripted[36] = {platform::KeyDown{keys::ENTER}};
+    scripted[37] = {platform::KeyUp{keys::ENTER}, platform::TextTyped{"restart"}};
+    scripted[38] = {platform::KeyDown{keys::ENTER}};
+    scripted[39] = {platform::KeyUp{keys::ENTER}};
+    std::vector<Vec3> feet;
+    std::vector<bool> open;
+    std::vector<float> sanity;
+    on_frame_end = [&](const ViewerState& s) {
+        feet.push_back(s.player.feet);
+        open.push_back(s.console.open);
+        sanity.push_back(s.stats.sanity);
+    };
+    auto r = run();
+    ASSERT_TRUE(r.has_value()) << r.error().full();
+    ASSERT_GE(feet.size(), 45u);
+    const Vec3 entrance = feet[0];
+    EXPECT_GT(length3(feet[22] - entrance), 20.0f);
+    // Frame 27 (index 25) carried the restart out: back at the entrance, the console closed.
+    EXPECT_LT(length3(feet[25] - entrance), 2.0f) << vec3_text(feet[25]) << " " << vec3_text(entrance);
+    EXPECT_FALSE(open[25]);
+    EXPECT_NE(std::find_if(ends.begin(), ends.end(),
+                           [](const auto& e) { return e.notice.text == "Restored at the level entrance"; }),
+              ends.end());
+    EXPECT_NE(out.find("Recovery: feet="), std::string::npos) << out;
+    EXPECT_NE(out.find(", nearby=false, sanity=100\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("Death retry: restored complete checkpoint for demo\n"), std::string::npos) << out;
+    EXPECT_EQ(sanity.back(), 100.0f);
+    EXPECT_EQ(out.find("Recovery: feet=", out.find("Recovery: feet=") + 1), std::string::npos) << out;
 }
 
 TEST_F(ConsoleSession, WhileOpenTheKeysBelongToTheConsoleAndEscapeClosesIt) {

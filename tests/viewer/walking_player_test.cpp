@@ -133,22 +133,22 @@ TEST_F(WalkingSession, LostBeyondTheLevelShesDeadAndAskedToRetry) {
 }
 
 TEST_F(WalkingSession, HoldingForwardWalksHerNorthAnimated) {
-    options.frames = 40;
+    options.frames = 80;
     scripted[3] = {platform::KeyDown{'W'}};
     Vec3 start(0.0f), end(0.0f);
     Motion motion = Motion::Idle;
-    std::size_t sounds = 0;
+    std::uint64_t footsteps = 0;
     on_frame_end = [&](const ViewerState& s) {
         if (s.frame_count == 1) start = s.player.feet;
         end = s.player.feet;
         if (s.player_model) motion = s.player_model->animator.motion;
-        sounds = s.character_sounds.size();
+        footsteps = s.sound.footsteps;
     };
     ASSERT_TRUE(run().has_value());
     EXPECT_GT(end.y - start.y, 40.0f);
     EXPECT_NEAR(end.x, start.x, 0.5f);
     EXPECT_EQ(motion, Motion::Walk);
-    EXPECT_GE(sounds, 1u);  // her footsteps
+    EXPECT_GE(footsteps, 1u);
 }
 
 TEST_F(WalkingSession, FallingIntoThePoolShowsTheSwimmingNoticeOnce) {

@@ -208,7 +208,11 @@ bool execute_console_command(ViewerState& s, const ConsoleCommand& command) {
         print_lines(console, columns_of(list_give_items(s.pack), 3));
         console_print(console, ITEM_LIST_HINT);
     } else if (std::holds_alternative<cc::Cheshire>(command)) {
-        if (s.free_flight) {
+        // Refused at once when dead or flying (unless a scene holds her): a
+        // notice, and the console's line.
+        if (s.held) {
+        } else if (s.free_flight || !s.stats.alive()) {
+            show_notice(s.hud, std::string(CHESHIRE_WHILE_FLYING));
             console_print(console, CHESHIRE_WHILE_FLYING);
         } else {
             s.console_requests.cheshire = true;

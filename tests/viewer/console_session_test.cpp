@@ -112,6 +112,25 @@ TEST_F(ConsoleSession, RestartWhileAliveRecoversAtTheEntranceAndAfterDeathRetrie
     EXPECT_EQ(out.find("Recovery: feet=", out.find("Recovery: feet=") + 1), std::string::npos) << out;
 }
 
+TEST_F(ConsoleSession, CheshireIsRefusedInFreeFlightAndAfterDeath) {
+    type_lines({"noclip", "cheshire", "noclip", "health 0", "cheshire", "quit"});
+    std::vector<std::string> notices;
+    on_frame_end = [&](const ViewerState& s) { notices.push_back(s.hud.notice.text); };
+    auto r = run();
+    ASSERT_TRUE(r.has_value()) << r.error().full();
+    const std::string refusal = "Console output: Return to walking and retry before summoning Cheshire.\n";
+    const std::vector<std::string> expected{"Console output: Noclip ON\n", refusal, "Console output: Noclip OFF\n",
+                                            "Console output: Sanity 0\n", refusal};
+    std::size_t at = 0;
+    for (const std::string& piece : expected) {
+        const std::size_t found = out.find(piece, at);
+        ASSERT_NE(found, std::string::npos) << piece << "\n---\n" << out;
+        at = found + piece.size();
+    }
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "Return to walking and retry before summoning Cheshire."),
+              notices.end());
+}
+
 TEST_F(ConsoleSession, WhileOpenTheKeysBelongToTheConsoleAndEscapeClosesIt) {
     options.frames = 8;
     scripted[2] = {platform::KeyDown{keys::GRAVE}, platform::TextTyped{"`"}};

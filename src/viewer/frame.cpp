@@ -124,7 +124,8 @@ void frame_top_rest(ViewerState& s) {
         s.pending_level_choice.reset();
         s.campaign_finished = false;
         s.level_switch_pending = true;
-        switch_level(s, choice.map_index, choice.entrance);
+        // Every choice handed over so far comes from the console or the menus.
+        switch_level(s, choice.map_index, choice.entrance, true);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include "character/vitals.hpp"
 #include "collision/box_trace.hpp"
+#include "console/console.hpp"
 #include "core/error_format.hpp"
 #include "core/rotation.hpp"
 #include "core/std_output.hpp"
@@ -22,6 +23,7 @@
 #include "interaction/world_queries.hpp"
 #include "level/map_titles.hpp"
 #include "platform/shell.hpp"
+#include "save/saved_levels.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
@@ -103,6 +105,8 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
 
 Result<SessionWorld> load_visit(ViewerState& s, const std::string& map, const std::optional<std::string>& entrance) {
     LoadedLevel level = TRY(load_level(s.pack, map, s.options.difficulty));
+    // A named entrance must be one of the map's starts.
+    TRY(save::check_saved_entrance(level.map.entities, entrance));
     return build_session_world(s.pack, s.shell->gpu(), std::move(level), map, entrance, nullptr, s.options);
 }
 
@@ -209,13 +213,19 @@ Result<void> carry_out_level_change(ViewerState& s) {
     return {};
 }
 
-void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance) {
+void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance,
+                  bool direct_request) {
     if (map_index >= s.map_list.size()) return;
     const std::string map = s.map_list[map_index];
     Result<SessionWorld> loaded = load_visit(s, map, entrance);
     if (!loaded) {
         s.warning_line = fmt::format("Could not open level: {}", loaded.error());
+        if (direct_request) console_print(s.console, s.warning_line);
         return;
+    }
+    if (direct_request) {
+        console_print(s.console, fmt::format("Opened {}", map));
+        s.console.open = false;
     }
     take_new_level(s, std::move(*loaded), map_index, entrance);
     s.stats = visit_start_stats(s.options, map, entrance);

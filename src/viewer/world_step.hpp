@@ -43,8 +43,11 @@ void step_triggered_movers(ViewerState& s, Vec3 feet_before);
 Result<void> carry_out_level_change(ViewerState& s);
 
 // A fresh start of a chosen map at its entrance, with fresh stats; a failure
-// keeps the old level and becomes the warning line.
-void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance);
+// keeps the old level and becomes the warning line. A request from outside the
+// in-game chooser (the console, the menus) is also answered on the console,
+// which closes when the level opens.
+void switch_level(ViewerState& s, std::size_t map_index, const std::optional<std::string>& entrance,
+                  bool direct_request);
 
 // The title of the level-list row of the map and entrance, else of the map's
 // first row, else of the first row: the map's display title, with " - return"

@@ -207,6 +207,24 @@ TEST_F(WorldStep, WhileASceneHoldsHerSheStandsAndWhenItEndsTheViewTurnsBackToHer
     EXPECT_FALSE(frames[4].held);
 }
 
+TEST_F(WorldStep, AChosenEntranceTheMapLacksKeepsTheLevelAndSaysWhy) {
+    options.frames = 3;
+    std::vector<std::string> maps;
+    std::string warning;
+    on_frame_end = [&](const ViewerState& view) {
+        auto& s = const_cast<ViewerState&>(view);
+        maps.push_back(s.map_name());
+        warning = s.warning_line;
+        if (s.frame_count == 1) s.pending_level_choice = PendingLevelChoice{1, std::string("nowhere_start")};
+    };
+    ASSERT_TRUE(run().has_value());
+    EXPECT_EQ(maps, (std::vector<std::string>{"demo", "demo", "demo"}));
+    const std::string line = "Could not open level: Saved entrance is missing from the level";
+    EXPECT_EQ(warning, line);
+    EXPECT_NE(out.find("Console output: " + line + "\n"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Level loadout second"), std::string::npos) << out;
+}
+
 TEST(LevelLines, TheLoadoutNamesTheOwnedToysInToyOrder) {
     struct Case {
         const char* name;
@@ -270,7 +288,9 @@ TEST_F(WorldStep, AChosenLevelPrintsItsLoadoutStartsANewCampaignAndKeepsItsEntry
         }
     };
     ASSERT_TRUE(run().has_value());
-    EXPECT_NE(out.find("Level loadout second None: Vadure Duriz\n"), std::string::npos) << out;
+    const std::size_t opened = out.find("Console output: Opened second\n");
+    ASSERT_NE(opened, std::string::npos) << out;
+    EXPECT_NE(out.find("Level loadout second None: Vadure Duriz\n", opened), std::string::npos) << out;
     EXPECT_EQ(campaign_levels, 0u);
     ASSERT_TRUE(checkpoint.has_value());
     EXPECT_EQ(checkpoint->current, "second$first");

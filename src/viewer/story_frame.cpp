@@ -43,8 +43,14 @@ void run_story_block(ViewerState& s) {
     const bool allowed = !s.session_world || cinematic::gate_story_by_hub_cinemas(s.session_world->interaction, s.story);
     const float story_time = s.play_active() && allowed ? s.raw_frame_time : 0.0f;
     story::update_dialogue(s.story, story_time, s.skip_request, s.pack, s.sound);
-    // The speakers act the current line out.
-    if (s.player_model) story::zurod_talk_clip(s.player_model->acting, s.story);
+    // The speakers act the current line out; Zurod falls silent while she dies.
+    if (s.player_model) {
+        story::zurod_talk_clip(s.player_model->acting, s.story);
+        if (s.play_active() && s.frame_time > 0.0f) s.zurod_talk_clock += s.frame_time;
+        const std::string_view zurod[] = {"zurod"};
+        s.zurod_speech =
+            s.player_model->animator.motion == Motion::Death ? 0.0f : story::current_mouth_value(s.story, zurod);
+    }
     if (!s.session_world) return;
     const Vec3 player_look = s.player.feet + Vec3(0.0f, 0.0f, PLAYER_LOOK_HEIGHT);
     story::update_npc_dialogue_acting(s.npc_roster, s.story, s.play_active() ? s.frame_time : 0.0f,

@@ -115,6 +115,9 @@ struct ViewerState {
     story::StoryRuntime story;
     // The map's NPCs as the conversation's acting turns and talks them.
     NpcRoster npc_roster;
+    // Zurod's side of the current line: her talk clock and speech amplitude (0..1).
+    float zurod_talk_clock = 0.0f;
+    float zurod_speech = 0.0f;
     // Interact was pressed while the story ran: the started line ends.
     bool skip_request = false;
     // The placements of the map's separately drawn models this frame.

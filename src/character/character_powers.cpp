@@ -19,10 +19,9 @@ bool hidden_by_power(const PowerPose& power, std::string_view surface) {
 
 bool acting_hides_weapon(const ActingState& acting, const AnimationEvents& events) {
     if (!acting.current) return false;
-    const auto clip = acting.clips.find(acting.current->clip);
+    const auto clip = acting.clips.find(*acting.current);
     if (clip == acting.clips.end()) return false;
-    const float duration = static_cast<float>(clip->second.frames) * clip->second.frame_time;
-    return run_model_animation_events(events, acting.current->clip, acting.current->time, duration,
+    return run_model_animation_events(events, *acting.current, acting.time, clip_length(clip->second),
                                       clip->second.frame_time, false)
         .hide_weapon;
 }

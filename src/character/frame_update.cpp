@@ -398,7 +398,11 @@ std::vector<WeaponOutput> update_character_frame(PlayerModel& model, const Chara
 
 std::vector<CharacterEvent> drain_character_events(PlayerModel& model) {
     std::vector<CharacterEvent> out;
-    for (std::string& name : model.acting.queued_events) out.push_back(CharacterEvent{std::move(name), std::nullopt});
+    for (ActingEvent& acted : model.acting.queued_events) {
+        CharacterEvent e{"", std::move(acted.event)};
+        if (const auto* sound = std::get_if<event_command::Sound>(&e.event->command)) e.text = sound->name;
+        out.push_back(std::move(e));
+    }
     model.acting.queued_events.clear();
 
     AnimatorWindow window = model.animator.window;

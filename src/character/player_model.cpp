@@ -114,7 +114,7 @@ Result<PlayerModel> load_player_model(AssetPack& pack, platform::Gpu& gpu, bool)
     model.footing = build_foot_placement(model.skeleton, model.animator.pose, definition.scale);
     model.view_model = new_weapon_view_model(bone_count, model.animator.pose);
     model.weapons = new_weapon_state();
-    model.acting = new_acting_state();
+    model.acting = TRY(load_acting(pack, definition, model.skeleton, gpu_prop_texture_loader(pack, gpu, materials)));
     model.animation_events = TRY(read_animation_event_file(pack, ZUROD_DEFINITION));
     model.scale = definition.scale;
     return model;

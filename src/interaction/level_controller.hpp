@@ -325,7 +325,7 @@ public:
     // 87-90
     virtual bool story_gate(const story::StoryRuntime&) const { return true; }
     virtual void on_story_event(story::StoryRuntime&) {}
-    virtual Result<SkipAnswer> skip_cinematic(Player& player, const BspMap& map, story::StoryRuntime& story) = 0;
+    virtual Result<SkipAnswer> skip_cinematic(Player&, const BspMap&, story::StoryRuntime&) { return SkipAnswer{}; }
     virtual std::optional<std::string> objective_text() const { return std::nullopt; }
     // 91-96
     virtual Pose adjust_spawn(Pose spawn) const { return spawn; }

@@ -14,6 +14,7 @@
 #include "bsp/bsp_map.hpp"
 #include "level/spawn_points.hpp"
 #include "character/player_model.hpp"
+#include "npc/roster.hpp"
 #include "character/stats.hpp"
 #include "follow_camera/follow_camera.hpp"
 #include "console/console.hpp"
@@ -112,6 +113,11 @@ struct ViewerState {
     std::size_t current_map_index = 0;
     std::optional<SessionWorld> session_world;
     story::StoryRuntime story;
+    // The map's NPCs as the conversation's acting turns and talks them.
+    NpcRoster npc_roster;
+    // Zurod's side of the current line: her talk clock and speech amplitude (0..1).
+    float zurod_talk_clock = 0.0f;
+    float zurod_speech = 0.0f;
     // Interact was pressed while the story ran: the started line ends.
     bool skip_request = false;
     // The placements of the map's separately drawn models this frame.

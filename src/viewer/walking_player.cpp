@@ -308,7 +308,13 @@ Result<void> draw_player_character(ViewerState& s, platform::Gpu& gpu, Vec3 eye)
     if (!player_shown(s)) return ok();
     PlayerModel& model = *s.player_model;
     apply_fog_uniforms(gpu, s.session_world->render.environment.fog, model.pipeline->material, eye);
-    return draw_character_powers(gpu, model, s.player.feet, s.fullbright, s.stats.invisible > 0.0f);
+    TRY(draw_character_powers(gpu, model, s.player.feet, s.fullbright, s.stats.invisible > 0.0f));
+    // The props her performance holds, at her drawn pose and place.
+    const std::vector<Transform> pose = compute_bone_pose(model.skeleton, model.view_model.pose);
+    const Vec3 position = s.player.feet + Vec3(0.0f, 0.0f, model.animator.offset);
+    draw_acting_attachments(*s.session_world->effects, model.acting, model.skeleton, pose,
+                            Transform{yaw_rotation(model.facing), position}, model.scale);
+    return ok();
 }
 
 }  // namespace orr

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <set>
 
+#include "audio/cues.hpp"
 #include "character/vitals.hpp"
 #include "collision/box_trace.hpp"
 #include "console/console.hpp"
@@ -37,15 +38,15 @@ namespace {
 
 constexpr Vec3 EYE_RAISE(0.0f, 0.0f, 48.0f);
 
-// What the session does with an outcome of the world: harm, notices,
-// dialogues and the exit (for the trigger volumes only while she lives); a
-// teleport is the trigger pass's own.
-void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome, bool exit_needs_life) {
+}  // namespace
+
+void apply_world_outcome(ViewerState& s, interaction::InteractionOutcome& outcome, bool exit_needs_life) {
     if (outcome.damage > 0.0f) {
         drain_vital_by_difficulty(s.stats, outcome.damage);
         show_notice(s.hud, std::string(HAZARD_NOTICE));
     }
     if (outcome.message) show_notice(s.hud, *outcome.message);
+    if (outcome.sound) audio::queue_sound_cue(s.sound, *outcome.sound, std::nullopt, 1.0f);
     // Requested in order; the story's answer is not used.
     for (const std::string& name : outcome.dialogues) story::request_dialogue(s.story, name);
     if (outcome.level_change && (!exit_needs_life || s.stats.alive())) {
@@ -53,6 +54,8 @@ void apply_outcome(ViewerState& s, interaction::InteractionOutcome& outcome, boo
         ++s.counters.world_contacts;
     }
 }
+
+namespace {
 
 void teleport(ViewerState& s, const interaction::Teleport& to) {
     ++s.counters.world_contacts;
@@ -153,7 +156,7 @@ Result<std::optional<WorldPathStart>> step_world_interactions(ViewerState& s) {
         world, s.world_time, map, collision, s.player, view, interact && kind == UseTargetKind::Use));
     s.counters.world_uses += world.used - used_before;
     interaction::append_text_entries(spoken, std::move(outcome));
-    apply_outcome(s, spoken, false);
+    apply_world_outcome(s, spoken, false);
 
     const bool busy_before_movers = interaction::world_is_busy(world);
     TRY(interaction::update_movers(world, s.world_time, map, collision, s.player));
@@ -170,7 +173,7 @@ void step_triggered_movers(ViewerState& s, Vec3 feet_before) {
     interaction::World& world = s.session_world->interaction;
     interaction::InteractionOutcome touched =
         interaction::update_trigger_volumes(world, s.frame_time, feet_before, s.player.feet);
-    apply_outcome(s, touched, true);
+    apply_world_outcome(s, touched, true);
     if (touched.teleport && s.stats.alive()) teleport(s, *touched.teleport);
     interaction::refresh_interaction_flags(world, s.session_world->render.collision);
     place_moving_models(s);

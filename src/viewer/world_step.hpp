@@ -22,6 +22,12 @@ inline constexpr std::string_view TELEPORTED_NOTICE = "Teleported";
 inline constexpr std::string_view TELEPORT_OBSTRUCTED_NOTICE = "Teleport destination is obstructed";
 inline constexpr std::string_view EXIT_MAP_UNAVAILABLE = "Exit map unavailable";
 
+// What the session does with an outcome of the world or of a finished
+// conversation: harm, notices, its sound once at full volume, dialogues and
+// the exit (only while she lives when `exit_needs_life`); a teleport is the
+// trigger pass's own.
+void apply_world_outcome(ViewerState& s, interaction::InteractionOutcome& outcome, bool exit_needs_life);
+
 // Where the body's path starts this frame, and whether the body may move.
 struct WorldPathStart {
     Vec3 feet = Vec3(0.0f);

@@ -42,7 +42,8 @@ TEST(CharacterPowers, RageTakesSurfacesAwayByItsAge) {
 
 TEST(CharacterPowers, TheHeldToyShowsUnlessSomethingHidesIt) {
     PlayerModel model;
-    model.acting.clips["wave"] = GestureClip{20, 0.05f};
+    model.acting.clips["wave"].frames.resize(20);
+    model.acting.clips["wave"].frame_time = 0.05f;
     model.animation_events["wave"] = {
         AnimationEvent{event_command::HideWeapon{true}, EventFrame::Frame, 4},
     };
@@ -68,7 +69,8 @@ TEST(CharacterPowers, TheHeldToyShowsUnlessSomethingHidesIt) {
     for (const Case& c : cases) {
         model.animator.motion = c.motion;
         model.power_pose.performing = c.performing;
-        model.acting.current = c.gesture;
+        model.acting.current = c.gesture ? std::optional<std::string>(c.gesture->clip) : std::nullopt;
+        model.acting.time = c.gesture ? c.gesture->time : 0.0f;
         EXPECT_EQ(held_weapon_shown(model), c.shown) << c.what;
     }
     model.acting.current.reset();

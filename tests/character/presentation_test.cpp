@@ -26,7 +26,10 @@ protected:
         Player body;
         body.grounded = true;
         reset_player_state(*model, body, 0.5f);
-        model->acting.clips["wave"] = GestureClip{20, 0.05f};
+        SkeletalAnimation wave;
+        wave.frames.resize(20);
+        wave.frame_time = 0.05f;
+        model->acting.clips["wave"] = wave;
     }
     std::string compact(const Presentation& p) {
         std::string out;

@@ -206,6 +206,16 @@ Result<Pose> movement_pose(const std::string& movement, float u) {
         const float up = movement == "power_grow" ? 1.2f + 0.8f * u : 2.0f * (1.0f - smooth(u)) + 0.2f;
         p.spread("Bip01 L UpperArm", up, true);
         p.spread("Bip01 R UpperArm", up, false);
+    } else if (movement == "gesture") {
+        // A talking hand: the right arm lifts, the forearm beats twice.
+        const float lift = std::sin(PI * u);
+        p.swing("Bip01 R UpperArm", 0.9f * lift);
+        p.bend("Bip01 R Forearm", -1.2f * lift * (1.0f + 0.3f * std::sin(4 * PI * u)));
+        p.rotate("Bip01 Head", X, 0.15f * std::sin(2 * PI * u));
+    } else if (movement == "flinch") {
+        const float k = std::sin(PI * u);
+        p.rotate("Bip01 Spine", Y, -0.5f * k);
+        arms_up(p, 0.8f * k, 0.8f * k);
     } else if (movement == "drink") {
         const float lift = std::sin(PI * u);
         p.swing("Bip01 R UpperArm", 1.3f * lift);
@@ -276,6 +286,10 @@ Result<CharacterDef> parse_character_text(std::string_view text) {
                 d.bones.push_back({join_from(w, 5), parent, TRY(vec_at(w, 2))});
             } else if (w[0] == "box" && w.size() >= 9) {
                 d.boxes.push_back({w[1], join_from(w, 8), TRY(vec_at(w, 2)), TRY(vec_at(w, 5))});
+            } else if (w[0] == "prop" && w.size() == 5) {
+                TRY(check_relative_name(w[1]));
+                TRY(check_relative_name(w[2]));
+                d.props.push_back({w[1], w[2], w[3], TRY(number_f(w[4]))});
             } else if (w[0] == "clip" && (w.size() == 5 || w.size() == 6)) {
                 TRY(check_relative_name(w[1]));
                 CharacterClip c{w[1], w[2], TRY(number_i(w[3])), TRY(number_f(w[4])), 0.0f};
@@ -337,6 +351,25 @@ Result<std::vector<std::pair<std::string, Bytes>>> write_character(const Charact
             anim.frames.push_back(std::move(frame));
         }
         out.emplace_back(clip.name + ".ska", TRY(write_skeletal_animation(anim).context("Clip " + clip.name)));
+    }
+    for (const auto& prop : d.props) {
+        // A cube of the given side centred on the holding tag, one frame.
+        TanDef tan;
+        TanSurfaceDef surface{"prop", {}, {}, {{}}};
+        const float h = prop.side / 2;
+        static constexpr int CORNERS[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                              {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+        for (const auto& c : CORNERS) {
+            surface.tex_coords.push_back({static_cast<float>(c[0]), static_cast<float>(c[1])});
+            surface.frames[0].push_back({c[0] ? h : -h, c[1] ? h : -h, c[2] ? h : -h});
+        }
+        surface.triangles = {{0, 2, 1}, {0, 3, 2}, {4, 5, 6}, {4, 6, 7}, {0, 1, 5}, {0, 5, 4},
+                             {1, 2, 6}, {1, 6, 5}, {2, 3, 7}, {2, 7, 6}, {3, 0, 4}, {3, 4, 7}};
+        tan.surfaces.push_back(std::move(surface));
+        out.emplace_back(prop.name + ".tan", TRY(write_tan(tan).context("Prop " + prop.name)));
+        const std::string tik = "TIKI\nsetup\n{\n path " + prop.folder + "\n surface prop shader " +
+                                prop.skin + "\n}\nanimations\n{\n idle " + prop.name + ".tan\n}\n";
+        out.emplace_back(prop.name + ".tik", Bytes(tik.begin(), tik.end()));
     }
     return out;
 }

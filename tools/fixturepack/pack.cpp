@@ -102,6 +102,15 @@ public:
             TRY(want(3));
             return add(a, args[1], to_bytes(TRY(read_text_file(TRY(source(args[2]))))), method);
         }
+        if (kw == "file-padded") {
+            // A text file followed by spaces up to a size, for readers' size caps.
+            TRY(want(4));
+            Bytes bytes = to_bytes(TRY(read_text_file(TRY(source(args[2])))));
+            const std::size_t size = TRY(number<std::size_t>(args[3]));
+            if (size < bytes.size()) return make_error(fmt::format("{} is longer than {} bytes", args[2], size));
+            bytes.resize(size, ' ');
+            return add(a, args[1], std::move(bytes), method);
+        }
         if (kw == "font") {
             TRY(want(4));
             const BuiltFont font = TRY(build_bitmap_font(args[1], args[2], TRY(number<std::uint32_t>(args[3]))));

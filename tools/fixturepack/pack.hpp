@@ -3,6 +3,7 @@
 //   archive NAME.pk3                          starts an archive (written in this order)
 //   map ENTRY SOURCE.fxmap                    compiled map
 //   file ENTRY SOURCE                         a text source copied as it is
+//   file-padded ENTRY SOURCE BYTES            the same, followed by spaces up to BYTES
 //   texture ENTRY solid W H R,G,B[,A]         format by the entry's extension
 //   texture ENTRY checker W H R,G,B[,A] R,G,B[,A] CELL
 //   texture ENTRY frame W H RIM FILL BORDER   a panel: FILL inside a BORDER-pixel RIM

@@ -1,5 +1,7 @@
 #include "viewer/story_films.hpp"
 
+#include "viewer/session_menu.hpp"
+
 #include <fmt/core.h>
 
 #include "core/error_format.hpp"
@@ -40,8 +42,8 @@ Task<FilmAnswer> play_ending_film(ViewerState& s) {
     } else if (!*played) {
         co_return FilmAnswer::EndSession;
     }
-    open_menu_page(s.menus, CAMPAIGN_COMPLETE_PAGE, s.preferences);
-    s.menus.status_line = std::string(CAMPAIGN_COMPLETE_STATUS);
+    open_session_menu(s, MenuPage{static_cast<MenuPageKind>(CAMPAIGN_COMPLETE_PAGE), 0});
+    s.menus.notice = std::string(CAMPAIGN_COMPLETE_STATUS);
     co_return FilmAnswer::Continue;
 }
 

@@ -22,6 +22,7 @@
 #include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
 #include "menu/menu_set.hpp"
+#include "menu/menu_flow.hpp"
 #include "platform/gpu.hpp"
 #include "preferences/mouse_look.hpp"
 #include "preferences/preferences.hpp"

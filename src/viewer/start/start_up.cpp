@@ -14,6 +14,7 @@
 #include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
+#include "menu/navigation.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
@@ -55,7 +56,7 @@ std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map
 
 void draw_loading_frame(ViewerState& s) {
     platform::Shell& shell = *s.shell;
-    update_menu_screen(s.menus, shell, *s.ui);
+    draw_pause_screen(s.menus, shell, *s.ui);
     const glm::uvec2 size = shell.screen_size();
     const glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
     draw_loading_caption(shell.gpu(), screen, *s.ui, LOADING_CAPTION, screen.y - 70.0f);
@@ -73,7 +74,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     if (o.frames && std::getenv(std::string(PRESENTATION_CHECK_ENV).c_str())) {
         co_return not_built("The presentation check");
     }
-    s.menus = build_menu_set();
+    Result<std::optional<MenuSet>> menus = build_menu_set_if_present(s.pack, shell.gpu());
+    if (!menus) co_return menus.error();
+    s.menus = *menus ? std::move(**menus) : MenuSet{};
     s.preferences = load_preferences();
     s.input = InputState{};
     apply_window_preferences(s.preferences, shell);
@@ -98,7 +101,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     // until it exists the launch options' map is played.
 
     close_menu(s.menus);
-    s.menus.status_line.clear();
+    s.menus.notice.clear();
 
     draw_loading_frame(s);
     co_await next_frame();

@@ -136,10 +136,15 @@ Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
     s.help_until = 0.0;
     clear_body_step_state(s);
     co_await next_frame();
-    Task<MenuResult> menu = run_pause_screen(s.menus, s.preferences, s.input, shell, *s.ui);
-    const MenuResult action = co_await menu;
-    if (action.result == MenuCloseResult::Quit) co_return MenuOutcome::Quit;
-    if (action.result == MenuCloseResult::Resume) s.paused = false;
+    if (!s.menus.menus.empty()) {
+        Task<MenuOutcome> handled = run_session_menu(s);
+        if (co_await handled == MenuOutcome::Quit) co_return MenuOutcome::Quit;
+    } else {
+        Task<MenuResult> menu = run_pause_screen(s.menus, s.preferences, s.input, shell, *s.ui);
+        const MenuResult action = co_await menu;
+        if (action.result == MenuCloseResult::Quit) co_return MenuOutcome::Quit;
+        if (action.result == MenuCloseResult::Resume) s.paused = false;
+    }
     clear_body_step_state(s);
     suppress_held_inputs(s.input, shell.input());
     co_await next_frame();

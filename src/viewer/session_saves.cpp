@@ -1,4 +1,5 @@
 #include "viewer/session_saves.hpp"
+#include "viewer/session_menu.hpp"
 
 #include <algorithm>
 
@@ -93,7 +94,7 @@ Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_
 
 Result<void> save_session_game(ViewerState& s, save::SaveSlot slot) {
     if (!s.save_store) return Error("No save folder");
-    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s)));
+    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), session_save_preview(s)));
     store_retry_checkpoint(s, capture_game(s));
     s.progress_to_keep = true;
     return ok();

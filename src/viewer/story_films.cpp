@@ -42,7 +42,8 @@ Task<FilmAnswer> play_ending_film(ViewerState& s) {
     } else if (!*played) {
         co_return FilmAnswer::EndSession;
     }
-    open_session_menu(s, MenuPage{static_cast<MenuPageKind>(CAMPAIGN_COMPLETE_PAGE), 0});
+    s.menus.no_game = true;
+    open_session_menu(s, MenuPage{MenuPageKind::Main, 0});
     s.menus.notice = std::string(CAMPAIGN_COMPLETE_STATUS);
     co_return FilmAnswer::Continue;
 }

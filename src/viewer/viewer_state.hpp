@@ -21,6 +21,7 @@
 #include "hud/hud.hpp"
 #include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
+#include "chapters/level_list.hpp"
 #include "menu/menu_set.hpp"
 #include "menu/menu_flow.hpp"
 #include "platform/gpu.hpp"
@@ -45,12 +46,8 @@ class Shell;
 
 inline constexpr std::string_view FRAME_CPU_ZONE = "frame_cpu";
 
-// A map of the chapter chooser: its index in the map list and its start spot.
-struct ChapterEntry {
-    std::string map;
-    std::size_t map_index = 0;
-    std::optional<std::string> start_spot;
-};
+// A visit of the chapter chooser: its label, its map's index in the map list and its start spot.
+using ChapterEntry = LevelListEntry;
 
 struct PendingLevelChoice {
     std::size_t map_index = 0;
@@ -100,6 +97,8 @@ struct ViewerState {
     UiAssetsCacheScope ui_cache;
     std::shared_ptr<const UiAssets> ui;
     MenuSet menus;
+    // The last game frame before the HUD, for the next save's preview.
+    std::optional<platform::Texture> preview_capture;
     Preferences preferences;
     InputState input;
     std::string saves_dir;

@@ -201,9 +201,9 @@ TEST(MenuScreen, TheVirtualScreenIsCentredAndScaled) {
 }
 
 TEST(MenuScreen, SliderIndicatorsAndFractions) {
+    platform::NullGpu gpu;  // before the set: its textures go first
     MenuSet set;
     EXPECT_EQ(slider_indicator_size(set, {0.0f, 0.0f, 200.0f, 16.0f}), glm::vec2(16.0f, 16.0f));
-    platform::NullGpu gpu;
     std::vector<std::uint8_t> pixels(32 * 64 * 4, 255);
     set.textures.emplace("ui/control/hslider_indicator", *gpu.create_texture(32, 64, pixels));
     EXPECT_EQ(slider_indicator_size(set, {0.0f, 0.0f, 200.0f, 16.0f}), glm::vec2(8.0f, 16.0f));

@@ -85,20 +85,20 @@ TEST(SaveScreen, FilmFlickerStaysBetweenItsBounds) {
 TEST(SaveScreen, TheSlideClosesSwitchesAndOpens) {
     MenuSet set;
     SaveSlide& slide = set.save_screen.slide;
-    slide = {1, 1, 10.0, true};
+    slide = {1, 1, 0.0, true};
     struct Case {
         double now;
         float opening;
         std::size_t slot;
     };
-    for (const Case& c : {Case{10.09, 0.5f, 1}, Case{10.5, 1.0f, 1}}) {
+    for (const Case& c : {Case{0.09, 0.5f, 1}, Case{0.5, 1.0f, 1}}) {
         const SlideView v = slide_view(set, c.now);
         EXPECT_NEAR(v.opening, c.opening, 1e-5f);
         EXPECT_EQ(v.slot, c.slot);
     }
-    slide = {1, 4, 10.0, false};
-    for (const Case& c : {Case{10.09, 0.5f, 1}, Case{10.3, 0.0f, 1}, Case{10.35, 0.0f, 4}, Case{10.59, 0.5f, 4},
-                          Case{10.68, 1.0f, 4}}) {
+    slide = {1, 4, 0.0, false};
+    for (const Case& c : {Case{0.09, 0.5f, 1}, Case{0.3, 0.0f, 1}, Case{0.35, 0.0f, 4}, Case{0.59, 0.5f, 4},
+                          Case{0.68, 1.0f, 4}}) {
         const SlideView v = slide_view(set, c.now);
         EXPECT_NEAR(v.opening, c.opening, 1e-4f) << c.now;
         EXPECT_EQ(v.slot, c.slot) << c.now;

@@ -18,6 +18,7 @@
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/session_menu.hpp"
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
@@ -46,12 +47,6 @@ void load_map_sounds(ViewerState& s, std::string_view map) {
 bool staged_preview(const LaunchOptions& o) {
     return o.npc_preview || o.combat_preview || o.larva_preview || o.weapon_preview || o.hud_preview ||
            o.shelf_preview || o.start_at.has_value() || o.story_preview.has_value();
-}
-
-std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names) {
-    std::vector<ChapterEntry> entries;
-    for (std::size_t i = 0; i < map_names.size(); ++i) entries.push_back({map_names[i], i, std::nullopt});
-    return entries;
 }
 
 void draw_loading_frame(ViewerState& s) {
@@ -97,8 +92,12 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
         if (!store) co_return store.error();
         s.save_store = std::move(*store);
     }
-    // Without a map, a new game or a frame limit the front end would choose;
-    // until it exists the launch options' map is played.
+    // Without a map, a new game, a game to load or a frame limit the front end chooses.
+    if (front_end_wanted(s)) {
+        Task<FrontEndOutcome> front = run_front_end(s);
+        if (co_await front == FrontEndOutcome::Quit) co_return StartOutcome::Finished;
+        s.start_from_village = o.new_game && o.map == VILLAGE_MAP;
+    }
 
     close_menu(s.menus);
     s.menus.notice.clear();
@@ -106,7 +105,7 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     draw_loading_frame(s);
     co_await next_frame();
 
-    s.chapter_entries = build_chapter_entries(s.map_list);
+    s.chapter_entries = build_level_list(s.map_list);
     const auto found = std::find(s.map_list.begin(), s.map_list.end(), o.map);
     if (found == s.map_list.end()) co_return Error("Map not found");
     s.current_map_index = static_cast<std::size_t>(found - s.map_list.begin());

@@ -213,7 +213,7 @@ Result<MenuSet> build_menu_set(AssetPack& pack, platform::Gpu& gpu) {
 }
 
 Result<std::optional<MenuSet>> build_menu_set_if_present(AssetPack& pack, platform::Gpu& gpu) {
-    if (!asset_exists(pack, "ui/main.urc")) return std::optional<MenuSet>{};
+    if (!asset_exists(pack, MAIN_MENU_FILE)) return std::optional<MenuSet>{};
     return std::optional<MenuSet>{TRY(build_menu_set(pack, gpu))};
 }
 

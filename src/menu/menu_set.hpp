@@ -42,6 +42,8 @@ inline constexpr std::array<std::string_view, 14> FIXED_MENU_IMAGES{
 inline constexpr std::array<std::string_view, 5> MAIN_MENU_BUTTONS{"newgame", "loadgame", "settings", "quit",
                                                                   "backtogame"};
 inline constexpr std::string_view MAP_LIST_FILE = "ui/maplist.scr";
+// A pack holding it has the menus.
+inline constexpr std::string_view MAIN_MENU_FILE = "ui/main.urc";
 inline constexpr std::uint32_t PREVIEW_TARGET_WIDTH = 384;
 inline constexpr std::uint32_t PREVIEW_TARGET_HEIGHT = 480;
 

@@ -123,10 +123,11 @@ MenuServices session_menu_services(ViewerState& s) {
     return default_menu_services(*s.shell, s.preferences, s.sound, s.input, saves);
 }
 
-bool front_end_wanted(const ViewerState& s) {
-    const LaunchOptions& o = s.options;
-    return !s.menus.menus.empty() && !o.map_given && !o.new_game && !o.load && !o.frames && !staged_preview(o);
+bool front_end_requested(const LaunchOptions& o) {
+    return !o.map_given && !o.new_game && !o.load && !o.frames && !staged_preview(o);
 }
+
+bool front_end_wanted(const ViewerState& s) { return !s.menus.menus.empty() && front_end_requested(s.options); }
 
 Task<FrontEndOutcome> run_front_end(ViewerState& s) {
     s.menus.front_end = true;

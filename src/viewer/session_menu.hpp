@@ -26,6 +26,7 @@ MenuServices session_menu_services(ViewerState& s);
 
 // Started without a map, a new game, a game to load or a frame limit, on a
 // pack with menus: the front end chooses how the game starts.
+bool front_end_requested(const LaunchOptions& options);
 bool front_end_wanted(const ViewerState& s);
 enum class FrontEndOutcome { Start, Quit };
 // Leaves the launch options as the choice asks (map, entrance, difficulty,

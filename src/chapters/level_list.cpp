@@ -4,6 +4,7 @@
 #include <set>
 
 #include "campaign/campaign_table.hpp"
+#include "level/map_titles.hpp"
 
 namespace orr {
 
@@ -14,8 +15,7 @@ std::vector<LevelListEntry> build_level_list(std::span<const std::string> map_na
         const auto found = std::find(map_names.begin(), map_names.end(), row.map);
         if (found == map_names.end()) continue;
         const auto index = static_cast<std::size_t>(found - map_names.begin());
-        // The campaign's display titles are not built yet: a map shows under its name.
-        std::string label(row.map);
+        std::string label(map_display_title(row.map));
         if (row.start_spot) label += " - return";
         std::optional<std::string> spot;
         if (row.start_spot) spot = std::string(*row.start_spot);

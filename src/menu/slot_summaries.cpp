@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/text.hpp"
+#include "level/map_titles.hpp"
 #include "menu/menu_set.hpp"
 #include "save_preview/save_preview.hpp"
 
@@ -18,8 +19,7 @@ std::string_view display_slot_name(std::size_t display_slot) { return UNREAD_NAM
 std::string saved_level_title(const MenuSet& menus, std::string_view map) {
     if (const auto title = menus.map_titles.find(ascii_lower(map)); title != menus.map_titles.end())
         return title->second;
-    // The campaign's own titles are not built yet: a map shows under its name.
-    return std::string(map);
+    return std::string(map_display_title(map));
 }
 
 void refresh_save_slots(MenuSet& menus, platform::Gpu& gpu, const save::SaveStore* store) {

@@ -21,7 +21,6 @@
 #include "hud/hud.hpp"
 #include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
-#include "chapters/level_list.hpp"
 #include "menu/menu_set.hpp"
 #include "menu/menu_flow.hpp"
 #include "platform/gpu.hpp"
@@ -46,8 +45,12 @@ class Shell;
 
 inline constexpr std::string_view FRAME_CPU_ZONE = "frame_cpu";
 
-// A visit of the chapter chooser: its label, its map's index in the map list and its start spot.
-using ChapterEntry = LevelListEntry;
+// A map of the chapter chooser: its index in the map list and its start spot.
+struct ChapterEntry {
+    std::string map;
+    std::size_t map_index = 0;
+    std::optional<std::string> start_spot;
+};
 
 struct PendingLevelChoice {
     std::size_t map_index = 0;

@@ -127,11 +127,11 @@ TEST(LevelList, CampaignVisitsFirstThenTheOtherMaps) {
     std::vector<std::string> maps{"zzz_test", "fortress1", "gvillage", "wforest"};
     const std::vector<LevelListEntry> list = build_level_list(maps);
     const std::vector<LevelListEntry> expected{
-        {"gvillage", 2, std::nullopt},
-        {"fortress1", 1, std::nullopt},
-        {"fortress1 - return", 1, "fortress1_start2"},
-        {"wforest", 3, std::nullopt},
-        {"wforest - return", 3, "wforest_start2"},
+        {"Dementia - opening village", 2, std::nullopt},
+        {"Fortress of Doors", 1, std::nullopt},
+        {"Fortress of Doors - return", 1, "fortress1_start2"},
+        {"Caterpillar's Plot", 3, std::nullopt},
+        {"Caterpillar's Plot - return", 3, "wforest_start2"},
         {"zzz_test", 0, std::nullopt},
     };
     EXPECT_EQ(list, expected);

@@ -19,6 +19,7 @@
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
 #include "viewer/session_menu.hpp"
+#include "chapters/level_list.hpp"
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
@@ -105,7 +106,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     draw_loading_frame(s);
     co_await next_frame();
 
-    s.chapter_entries = build_level_list(s.map_list);
+    s.chapter_entries.clear();
+    for (const LevelListEntry& entry : build_level_list(s.map_list))
+        s.chapter_entries.push_back({s.map_list[entry.map_index], entry.map_index, entry.start_spot});
     const auto found = std::find(s.map_list.begin(), s.map_list.end(), o.map);
     if (found == s.map_list.end()) co_return Error("Map not found");
     s.current_map_index = static_cast<std::size_t>(found - s.map_list.begin());

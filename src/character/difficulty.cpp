@@ -1,6 +1,5 @@
 #include "character/difficulty.hpp"
 
-#include <array>
 #include <string>
 
 #include "core/text.hpp"
@@ -8,15 +7,12 @@
 namespace orr {
 
 Result<Difficulty> parse_difficulty(std::string_view text) {
-    static constexpr std::array<std::pair<std::string_view, Difficulty>, 4> NAMES{{
-        {"easy", Difficulty::Easy},
-        {"normal", Difficulty::Normal},
-        {"hard", Difficulty::Hard},
-        {"nightmare", Difficulty::Nightmare},
-    }};
-    for (const auto& [name, difficulty] : NAMES) {
-        if (ascii_iequals(text, name)) return difficulty;
-    }
+    const std::string word = ascii_lower(text);
+    if (word.size() == 1 && word[0] >= '0' && word[0] <= '3') return static_cast<Difficulty>(word[0] - '0');
+    if (word == "easy") return Difficulty::Easy;
+    if (word == "normal" || word == "medium") return Difficulty::Normal;
+    if (word == "hard") return Difficulty::Hard;
+    if (word == "nightmare") return Difficulty::Nightmare;
     return Error(std::string(DIFFICULTY_REFUSAL));
 }
 

@@ -12,7 +12,8 @@ enum class Difficulty : std::uint8_t { Easy = 0, Normal = 1, Hard = 2, Nightmare
 
 inline constexpr std::string_view DIFFICULTY_REFUSAL = "Choose Easy, Normal, Hard or Nightmare";
 
-// Compared without regard to ASCII case.
+// "0" to "3", or a name with its ASCII capitals folded: easy, normal or
+// medium, hard, nightmare. Nothing is trimmed.
 Result<Difficulty> parse_difficulty(std::string_view text);
 
 }  // namespace orr

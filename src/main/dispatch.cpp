@@ -10,6 +10,7 @@
 
 #include "core/std_output.hpp"
 #include "main/folders.hpp"
+#include "viewer/session_menu.hpp"
 #include "main/inspection.hpp"
 #include "main/mode_options.hpp"
 #include "main/movie_mode.hpp"
@@ -38,7 +39,8 @@ struct SessionLaunch {
 };
 
 Result<void> run_game_session(LaunchOptions options, AssetPack pack) {
-    TRY(check_known_map(pack, options.map));
+    // The front end chooses the map itself.
+    if (!front_end_requested(options) || !asset_exists(pack, MAIN_MENU_FILE)) TRY(check_known_map(pack, options.map));
     auto launch = std::make_shared<SessionLaunch>(SessionLaunch{std::move(options), std::move(pack)});
     return run_window_mode("Viewer", [launch](platform::Shell& shell) {
         return run_viewer(std::move(launch->options), std::move(launch->pack), shell);

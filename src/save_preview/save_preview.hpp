@@ -1,6 +1,7 @@
 // A save's preview picture (a small JPEG image): decoded within its caps
 // (131,072 bytes; at most 320 x 240, checked from the header before any
-// pixel is decoded; progressive images refused, their memory is unbounded),
+// pixel is decoded; progressive and multi-scan images refused, their memory
+// is unbounded),
 // and turned into a texture for the save screen.
 #pragma once
 
@@ -22,6 +23,8 @@ struct JpegFrameHeader {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     bool progressive = false;
+    // Start-of-scan markers counted up to the end marker: one for a plain image.
+    std::uint32_t scans = 0;
 };
 // The first frame header of the markers; an error when there is none.
 Result<JpegFrameHeader> read_jpeg_frame_header(std::span<const std::uint8_t> bytes);

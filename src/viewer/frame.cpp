@@ -22,6 +22,8 @@
 #include "viewer/screen_capture.hpp"
 #include "save/drops.hpp"
 #include "viewer/session_saves.hpp"
+#include "viewer/session_menu.hpp"
+#include "menu/menu_flow.hpp"
 #include "viewer/start/start_up.hpp"
 #include "viewer/story_films.hpp"
 #include "interaction/world_flags.hpp"
@@ -75,14 +77,14 @@ FrameTopOutcome frame_top_until_menu(ViewerState& s) {
         const platform::InputState& keys = shell.input();
         if (key_action(s.input, s.preferences, keys, platform::keys::ESCAPE, ActionMode::Pressed) ||
             (s.input.pressed_buttons & PAD_START_BIT) != 0) {
-            if (!s.level_picker_open && !s.inventory_open) open_menu_page(s.menus, MENU_MAIN_PAGE, s.preferences);
+            if (!s.level_picker_open && !s.inventory_open) open_session_menu(s, MenuPage{MenuPageKind::Main, 0});
         } else if (action_pressed(s.input, s.preferences, keys, "F3", ActionMode::Pressed)) {
             s.level_picker_open = false;
             s.inventory_open = false;
-            open_menu_page(s.menus, MENU_HELP_PAGE, s.preferences);
+            open_session_menu(s, MenuPage{MenuPageKind::Audio, 0});
         }
     }
-    return s.menus.open_page ? FrameTopOutcome::MenuTakesOver : FrameTopOutcome::Play;
+    return s.menus.open() ? FrameTopOutcome::MenuTakesOver : FrameTopOutcome::Play;
 }
 
 void frame_top_rest(ViewerState& s) {
@@ -135,10 +137,15 @@ Task<MenuOutcome> run_pause_menu_frames(ViewerState& s) {
     s.help_until = 0.0;
     clear_body_step_state(s);
     co_await next_frame();
-    Task<MenuAction> menu = run_menu(s.menus, s.preferences, s.input, shell, *s.ui);
-    const MenuAction action = co_await menu;
-    if (action.kind == MenuActionKind::Quit) co_return MenuOutcome::Quit;
-    if (action.kind == MenuActionKind::Resume) s.paused = false;
+    if (!s.menus.menus.empty()) {
+        Task<MenuOutcome> handled = run_session_menu(s);
+        if (co_await handled == MenuOutcome::Quit) co_return MenuOutcome::Quit;
+    } else {
+        Task<MenuResult> menu = run_pause_screen(s.menus, s.preferences, s.input, shell, *s.ui);
+        const MenuResult action = co_await menu;
+        if (action.result == MenuCloseResult::Quit) co_return MenuOutcome::Quit;
+        if (action.result == MenuCloseResult::Resume) s.paused = false;
+    }
     clear_body_step_state(s);
     suppress_held_inputs(s.input, shell.input());
     co_await next_frame();

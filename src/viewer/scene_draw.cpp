@@ -2,6 +2,7 @@
 // order, one effect frame from the light selection to the flush.
 #include <fmt/core.h>
 
+#include "save_preview/preview_encode.hpp"
 #include "collision/box_trace.hpp"
 #include "core/error_format.hpp"
 #include "core/std_output.hpp"
@@ -125,7 +126,7 @@ void draw_scene(ViewerState& s) {
         gpu.clear_depth();
         pass_done(s, ScenePass::FirstPersonLayer);
     }
-    // The save preview's capture joins with the save screen.
+    if (s.saves_allowed) grab_frame_preview(gpu, s.preview_capture);
     pass_done(s, ScenePass::SavePreview);
     gpu.flush();
     gpu.set_camera(platform::Camera2d{});

@@ -1,4 +1,5 @@
 #include "viewer/session_saves.hpp"
+#include "viewer/session_menu.hpp"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_
 Result<void> save_session_game(ViewerState& s, save::SaveSlot slot,
                                const std::optional<std::vector<std::uint8_t>>& preview) {
     if (!s.save_store) return Error("No save folder");
-    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), preview));
+    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), preview ? preview : session_save_preview(s)));
     store_retry_checkpoint(s, capture_game(s));
     s.progress_to_keep = true;
     return ok();

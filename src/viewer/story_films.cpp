@@ -1,5 +1,7 @@
 #include "viewer/story_films.hpp"
 
+#include "viewer/session_menu.hpp"
+
 #include <fmt/core.h>
 
 #include "core/error_format.hpp"
@@ -40,8 +42,9 @@ Task<FilmAnswer> play_ending_film(ViewerState& s) {
     } else if (!*played) {
         co_return FilmAnswer::EndSession;
     }
-    open_menu_page(s.menus, CAMPAIGN_COMPLETE_PAGE, s.preferences);
-    s.menus.status_line = std::string(CAMPAIGN_COMPLETE_STATUS);
+    s.menus.no_game = true;
+    open_session_menu(s, MenuPage{MenuPageKind::Main, 0});
+    s.menus.notice = std::string(CAMPAIGN_COMPLETE_STATUS);
     co_return FilmAnswer::Continue;
 }
 

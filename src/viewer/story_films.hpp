@@ -11,7 +11,6 @@
 namespace orr {
 
 inline constexpr std::string_view ENDING_FILM = "ending";
-inline constexpr std::uint8_t CAMPAIGN_COMPLETE_PAGE = 9;
 inline constexpr std::string_view CAMPAIGN_COMPLETE_STATUS = "Campaign complete / Continue replays the final encounter";
 
 enum class FilmAnswer { Continue, EndSession };

@@ -23,6 +23,7 @@
 #include "input/input_state.hpp"
 #include "viewer/launch_options.hpp"
 #include "menu/menu_set.hpp"
+#include "menu/menu_flow.hpp"
 #include "platform/gpu.hpp"
 #include "preferences/mouse_look.hpp"
 #include "preferences/preferences.hpp"
@@ -101,6 +102,8 @@ struct ViewerState {
     UiAssetsCacheScope ui_cache;
     std::shared_ptr<const UiAssets> ui;
     MenuSet menus;
+    // The last game frame before the HUD, for the next save's preview.
+    std::optional<platform::Texture> preview_capture;
     Preferences preferences;
     InputState input;
     std::string saves_dir;

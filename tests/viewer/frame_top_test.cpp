@@ -66,16 +66,5 @@ TEST(StartUp, PreviewStatsAndDifficulty) {
     EXPECT_EQ(weapon.will, 100.0f);
 }
 
-TEST(StartUp, ChapterEntriesListEveryMapInOrder) {
-    const std::vector<std::string> maps{"b", "a", "c"};
-    const std::vector<ChapterEntry> entries = build_chapter_entries(maps);
-    ASSERT_EQ(entries.size(), 3u);
-    for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(entries[i].map, maps[i]);
-        EXPECT_EQ(entries[i].map_index, i);
-        EXPECT_FALSE(entries[i].start_spot);
-    }
-}
-
 }  // namespace
 }  // namespace orr

@@ -18,6 +18,7 @@
 #include "fxmap.hpp"
 #include "hud_assets.hpp"
 #include "image.hpp"
+#include "menu_assets.hpp"
 #include "model.hpp"
 #include "wav.hpp"
 
@@ -191,6 +192,11 @@ public:
             TRY(want(1));
             for (const std::vector<std::string>& expanded : hud_asset_lines()) TRY(line(expanded));
             for (const auto& [entry, text] : hud_pickup_definitions()) TRY(add(a, entry, to_bytes(text), method));
+            return ok();
+        }
+        if (kw == "menu-assets") {
+            TRY(want(1));
+            for (const std::vector<std::string>& expanded : menu_asset_lines()) TRY(line(expanded));
             return ok();
         }
         if (kw == "fault-duplicate" || kw == "fault-name") {

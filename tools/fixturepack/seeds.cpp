@@ -145,6 +145,15 @@ Result<std::vector<SeedFile>> seed_files(std::string_view kind, const std::files
     } else if (kind == "level-script") {
         out.push_back({"demo.scr", TRY(read_source(root, "maps/demo.scr"))});
         out.push_back({"sky.scr", TRY(read_source(root, "maps/sky_sequences.scr"))});
+    } else if (kind == "menu-script") {
+        for (const char* source : {"ui/main.urc", "ui/loadsave.urc", "ui/credits.urc", "ui/maplist.scr",
+                                   "ui/bindings.txt"}) {
+            out.push_back({std::filesystem::path(source).filename().string(), TRY(read_source(root, source))});
+        }
+    } else if (kind == "preview") {
+        Image frame = TRY(checker_image(320, 240, {200, 40, 40, 255}, {20, 40, 200, 255}, 16));
+        out.push_back({"preview.jpg", TRY(write_jpeg(frame))});
+        out.push_back({"small.jpg", TRY(write_jpeg(TRY(solid_image(16, 16, {1, 2, 3, 255}))))});
     } else if (kind == "tga" || kind == "jpeg" || kind == "png" || kind == "ftx") {
         out = TRY(texture_seeds(kind));
     } else {

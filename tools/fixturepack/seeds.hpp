@@ -13,6 +13,8 @@
 //   tga, jpeg, png, ftx   textures
 //   movie     story films
 //   camera-path  camera path text
+//   menu-script  menu scripts, the map list and the binding list
+//   preview   save preview pictures
 #pragma once
 
 #include <filesystem>

@@ -14,9 +14,12 @@
 #include "level/spawn_points.hpp"
 #include "platform/shell.hpp"
 #include "ui/ui_layout.hpp"
+#include "menu/navigation.hpp"
 #include "viewer/frame.hpp"
 #include "viewer/map_rules.hpp"
 #include "viewer/notices.hpp"
+#include "viewer/session_menu.hpp"
+#include "chapters/level_list.hpp"
 #include "viewer/story_films.hpp"
 #include "viewer/world_step.hpp"
 #include "viewer/story_frame.hpp"
@@ -47,15 +50,9 @@ bool staged_preview(const LaunchOptions& o) {
            o.shelf_preview || o.start_at.has_value() || o.story_preview.has_value();
 }
 
-std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names) {
-    std::vector<ChapterEntry> entries;
-    for (std::size_t i = 0; i < map_names.size(); ++i) entries.push_back({map_names[i], i, std::nullopt});
-    return entries;
-}
-
 void draw_loading_frame(ViewerState& s) {
     platform::Shell& shell = *s.shell;
-    update_menu_screen(s.menus, shell, *s.ui);
+    draw_pause_screen(s.menus, shell, *s.ui);
     const glm::uvec2 size = shell.screen_size();
     const glm::vec2 screen{static_cast<float>(size.x), static_cast<float>(size.y)};
     draw_loading_caption(shell.gpu(), screen, *s.ui, LOADING_CAPTION, screen.y - 70.0f);
@@ -73,7 +70,9 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
     if (o.frames && std::getenv(std::string(PRESENTATION_CHECK_ENV).c_str())) {
         co_return not_built("The presentation check");
     }
-    s.menus = build_menu_set();
+    Result<std::optional<MenuSet>> menus = build_menu_set_if_present(s.pack, shell.gpu());
+    if (!menus) co_return menus.error();
+    s.menus = *menus ? std::move(**menus) : MenuSet{};
     s.preferences = load_preferences();
     s.input = InputState{};
     apply_window_preferences(s.preferences, shell);
@@ -94,16 +93,22 @@ Task<Result<StartOutcome>> start_session(ViewerState& s) {
         if (!store) co_return store.error();
         s.save_store = std::move(*store);
     }
-    // Without a map, a new game or a frame limit the front end would choose;
-    // until it exists the launch options' map is played.
+    // Without a map, a new game, a game to load or a frame limit the front end chooses.
+    if (front_end_wanted(s)) {
+        Task<FrontEndOutcome> front = run_front_end(s);
+        if (co_await front == FrontEndOutcome::Quit) co_return StartOutcome::Finished;
+        s.start_from_village = o.new_game && o.map == VILLAGE_MAP;
+    }
 
     close_menu(s.menus);
-    s.menus.status_line.clear();
+    s.menus.notice.clear();
 
     draw_loading_frame(s);
     co_await next_frame();
 
-    s.chapter_entries = build_chapter_entries(s.map_list);
+    s.chapter_entries.clear();
+    for (const LevelListEntry& entry : build_level_list(s.map_list))
+        s.chapter_entries.push_back({s.map_list[entry.map_index], entry.map_index, entry.start_spot});
     const auto found = std::find(s.map_list.begin(), s.map_list.end(), o.map);
     if (found == s.map_list.end()) co_return Error("Map not found");
     s.current_map_index = static_cast<std::size_t>(found - s.map_list.begin());

@@ -22,10 +22,6 @@ enum class StartOutcome { FirstFrame, Finished };
 // Any staged preview is on: saving and loading are off then.
 bool staged_preview(const LaunchOptions& options);
 
-// The chooser's entries: the campaign table's maps first (none yet), then every
-// other listed map in list order.
-std::vector<ChapterEntry> build_chapter_entries(std::span<const std::string> map_names);
-
 // The level sounds of the map just entered (its failures are reported, never
 // returned).
 void load_map_sounds(ViewerState& s, std::string_view map);

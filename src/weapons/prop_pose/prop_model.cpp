@@ -5,6 +5,7 @@
 
 #include "core/float.hpp"
 #include "core/rotation.hpp"
+#include "materials/texture.hpp"
 
 namespace orr {
 
@@ -65,6 +66,30 @@ Result<PropModel> prop_model_from_prop(const Prop& prop) {
     if (const auto* tan = std::get_if<TanModel>(&prop.model)) frame_time = tan->frame_interval;
     else frame_time = std::get<SkeletalProp>(prop.model).animation.frame_time;
     return new_prop_model(std::move(description), frame_time, prop.definition.scale);
+}
+
+Result<void> load_model_textures(AssetPack& pack, platform::Gpu& gpu, PropModel& model, const MaterialTable& materials) {
+    std::vector<SharedTexture> textures;
+    std::vector<std::shared_ptr<const StageTextureSet>> sets;
+    for (const DecorationSurface& surface : model.surfaces) {
+        auto skin = model.skins.find(surface.name);
+        if (skin == model.skins.end()) skin = model.skins.find("all");
+        if (skin == model.skins.end())
+            return make_error("Weapon surface skin missing: " + model.folder + "/" + surface.name);
+        const std::string in_folder = model.folder + "/" + skin->second;
+        std::optional<std::string> path = resolve_texture_path(pack, in_folder, materials);
+        if (!path) path = resolve_texture_path(pack, skin->second, materials);
+        if (!path) return make_error("Weapon texture " + skin->second);
+        auto image = decode_texture_file(pack, *path);
+        if (!image) return std::move(image).error().context("Weapon texture " + skin->second);
+        SharedTexture texture = TRY(create_stage_texture(gpu, *image));
+        const std::string names[] = {in_folder, skin->second};
+        sets.push_back(TRY(load_model_stage_textures(pack, gpu, texture, names, materials)));
+        textures.push_back(std::move(texture));
+    }
+    model.textures = std::move(textures);
+    model.stage_sets = std::move(sets);
+    return {};
 }
 
 std::span<const PropMesh> animate_vertex_model(PropModel& model, const Transform& transform, float scale,

@@ -13,7 +13,9 @@
 #include "core/error.hpp"
 #include "core/math.hpp"
 #include "decorations/prop.hpp"
+#include "materials/material.hpp"
 #include "platform/gpu.hpp"
+#include "render/draw_stages.hpp"
 
 namespace orr {
 
@@ -36,11 +38,20 @@ struct PropModel {
     float model_scale = 1.0f;
     // One per surface: its texture coordinates, white, zero position and normal until posed.
     std::vector<PropMesh> meshes;
+    // One per surface once loaded (`load_model_textures`), its effect stages registered.
+    std::vector<SharedTexture> textures;
+    // The registrations last as long as these.
+    std::vector<std::shared_ptr<const StageTextureSet>> stage_sets;
 };
 
 // The drawable form of a prop description (no textures yet).
 PropModel new_prop_model(DecorationModel description, float frame_time, float model_scale);
 Result<PropModel> prop_model_from_prop(const Prop& prop);
+
+// Every surface's skin (its own entry, else "all") loaded from the model's
+// folder, else by the bare name, with the effect stages of its material; the
+// first failure ends the load.
+Result<void> load_model_textures(AssetPack& pack, platform::Gpu& gpu, PropModel& model, const MaterialTable& materials);
 
 // Poses the meshes in place and returns them. A scale not above 0 leaves them
 // as they were.

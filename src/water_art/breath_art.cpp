@@ -6,6 +6,7 @@
 #include "assets/asset_pack.hpp"
 #include "core/rotation.hpp"
 #include "decorations/prop.hpp"
+#include "particles/owner_bindings.hpp"
 #include "render_fx/effect_model.hpp"
 #include "skeletal/skeletal.hpp"
 
@@ -54,7 +55,7 @@ Transform tag_world_transform(const Transform& pose, std::span<const ModelTag> t
 }
 
 Result<BreathArt> load_breath_art(AssetPack& pack, platform::Gpu& gpu, const MaterialTable& materials,
-                                  std::span<const ModelTag> tags) {
+                                  ParticleGraphics& graphics, std::span<const ModelTag> tags) {
     BreathArt art;
     const Prop prop = TRY(load_animated_prop(pack, BREATH_SHELL_MODEL, std::string(BREATH_SHELL_ANIMATION)));
     art.shell = TRY(prop_model_from_prop(prop));
@@ -69,6 +70,9 @@ Result<BreathArt> load_breath_art(AssetPack& pack, platform::Gpu& gpu, const Mat
     const BreathTiming timing = TRY(check_breath_timer(bytes));
 
     TRY(load_model_textures(pack, gpu, art.shell, materials));
+    std::optional<ParticleSystem> bubbles = TRY(read_tik_sprites(pack, BREATH_MODEL, materials, graphics));
+    if (!bubbles) return make_error("Missing breath bubbles");
+    art.bubbles = std::move(*bubbles);
     art.events = TRY(read_animation_script(pack, BREATH_DEFINITION));
     art.back_tag = TRY(find_tag_index(tags, "tag_back"));
     art.mouth_tag = TRY(find_tag_index(tags, "tag_mouth"));
@@ -87,6 +91,8 @@ void update_breath_art(BreathArt& art, const Player& player) {
         art.warning_time = static_cast<float>(over);
         return;
     }
+    // The next warning starts with no bubbles left from this one.
+    if (art.warning) art.bubbles = clone_particle_system(art.bubbles);
     art.warning = false;
 }
 
@@ -97,13 +103,20 @@ void set_water_view(BreathArt& art, const FogState& fog, Vec3 eye) {
 
 void draw_breath_art(EffectFrame& frame, BreathArt& art, std::span<const ModelTag> tags, const Transform& pose,
                      float scale, float time, bool flag) {
-    if (!art.shell_visible || art.back_tag >= tags.size()) return;
-    const Transform back = tag_world_transform(pose, tags, art.back_tag, scale);
-    const auto meshes = animate_vertex_model(art.shell, back, scale, flag, time, true);
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-        EffectMeshData mesh{meshes[i].vertices, meshes[i].indices,
-                            i < art.shell.textures.size() ? art.shell.textures[i] : nullptr};
-        draw_effect_model_with_opacity(frame, mesh);
+    if (art.shell_visible && art.back_tag < tags.size()) {
+        const Transform back = tag_world_transform(pose, tags, art.back_tag, scale);
+        const auto meshes = animate_vertex_model(art.shell, back, scale, flag, time, true);
+        for (std::size_t i = 0; i < meshes.size(); ++i) {
+            EffectMeshData mesh{meshes[i].vertices, meshes[i].indices,
+                                i < art.shell.textures.size() ? art.shell.textures[i] : nullptr};
+            draw_effect_model_with_opacity(frame, mesh);
+        }
+    }
+    if (art.warning && art.mouth_tag < tags.size()) {
+        const ClipEvents clip{&art.events, std::string(BREATH_WARNING_CLIP), art.clip_length, art.frame_time, true};
+        const OwnerBinding binding = breath_binding(clip, tag_world_transform(pose, tags, art.mouth_tag, scale));
+        update_model_emitters(frame, art.bubbles, art.warning_time, scale, binding.gate, binding.placement, art.eye,
+                              art.fog_view);
     }
 }
 

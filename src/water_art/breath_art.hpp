@@ -13,6 +13,7 @@
 #include "core/error.hpp"
 #include "core/math.hpp"
 #include "environment/fog_state.hpp"
+#include "particles/particle_draw.hpp"
 #include "particles/particles.hpp"
 #include "render_fx/translucency.hpp"
 #include "traversal/player_body.hpp"
@@ -25,6 +26,7 @@ struct AssetPack;
 inline constexpr std::string_view BREATH_SHELL_MODEL = "mock_shell_zurod";
 inline constexpr std::string_view BREATH_SHELL_ANIMATION = "shell_zurod";
 inline constexpr std::string_view BREATH_SHELL_SKIN = "turtleshell";
+inline constexpr std::string_view BREATH_MODEL = "fx_zurodbreath";
 inline constexpr std::string_view BREATH_DEFINITION = "models/fx_zurodbreath.tik";
 inline constexpr std::string_view BREATH_WARNING_CLIP = "bubble_on";
 inline constexpr double BREATH_WARNING_SECONDS = 3.75;
@@ -64,10 +66,11 @@ Result<std::size_t> find_tag_index(std::span<const ModelTag> tags, std::string_v
 Transform tag_world_transform(const Transform& pose, std::span<const ModelTag> tags, std::size_t index, float scale);
 
 Result<BreathArt> load_breath_art(AssetPack& pack, platform::Gpu& gpu, const MaterialTable& materials,
-                                  std::span<const ModelTag> tags);
+                                  ParticleGraphics& graphics, std::span<const ModelTag> tags);
 void update_breath_art(BreathArt& art, const Player& player);
 void set_water_view(BreathArt& art, const FogState& fog, Vec3 eye);
-// Draws the shell (when worn) at the back tag through the effect stages.
+// Draws the shell (when worn) at the back tag through the effect stages, and
+// the bubbles (while warning) at the mouth on the warning's clock.
 void draw_breath_art(EffectFrame& frame, BreathArt& art, std::span<const ModelTag> tags, const Transform& pose,
                      float scale, float time, bool flag);
 

@@ -25,8 +25,11 @@ TEST(BreathArtLoad, ShellClipAndTags) {
     auto pack = pack_named("swim-art");
     ASSERT_TRUE(pack) << pack.error().full();
     platform::NullGpu gpu;
-    const MaterialTable materials;
-    auto art = load_breath_art(*pack, gpu, materials, TAGS);
+    ParticleGraphics graphics(gpu);
+    auto table = load_material_scripts(*pack);
+    ASSERT_TRUE(table) << table.error().full();
+    const MaterialTable& materials = *table;
+    auto art = load_breath_art(*pack, gpu, materials, graphics, TAGS);
     ASSERT_TRUE(art) << art.error().full();
     EXPECT_EQ(art->back_tag, 2u);
     EXPECT_EQ(art->mouth_tag, 1u);
@@ -38,20 +41,31 @@ TEST(BreathArtLoad, ShellClipAndTags) {
     EXPECT_EQ(art->shell.skins.at("glass"), "turtleshell");
     ASSERT_EQ(art->shell.textures.size(), 1u);
     EXPECT_EQ(art->shell.textures[0]->width(), 8u);
+    EXPECT_EQ(art->bubbles.emitters.size(), 1u);
+    EXPECT_TRUE(art->bubbles.particles.empty());
 
     const std::vector<ModelTag> back_only = {TAGS[2]};
-    const auto missing = load_breath_art(*pack, gpu, materials, back_only);
+    const auto missing = load_breath_art(*pack, gpu, materials, graphics, back_only);
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().full(), "Missing swimming attachment tag_mouth");
 }
 
-TEST(BreathArtLoad, AWarningClipIsRequired) {
-    auto pack = pack_named("swim-art-no-clip");
-    ASSERT_TRUE(pack) << pack.error().full();
-    platform::NullGpu gpu;
-    const auto art = load_breath_art(*pack, gpu, MaterialTable{}, TAGS);
-    ASSERT_FALSE(art);
-    EXPECT_EQ(art.error().full(), "Missing breath warning clip");
+TEST(BreathArtLoad, TheWarningClipAndTheBubblesAreRequired) {
+    const struct {
+        const char* pack;
+        const char* error;
+    } cases[] = {{"swim-art-no-clip", "Missing breath warning clip"}, {"swim-art-no-bubbles", "Missing breath bubbles"}};
+    for (const auto& c : cases) {
+        auto pack = pack_named(c.pack);
+        ASSERT_TRUE(pack) << pack.error().full();
+        platform::NullGpu gpu;
+        ParticleGraphics graphics(gpu);
+        auto table = load_material_scripts(*pack);
+        ASSERT_TRUE(table) << table.error().full();
+        const auto art = load_breath_art(*pack, gpu, *table, graphics, TAGS);
+        ASSERT_FALSE(art) << c.pack;
+        EXPECT_EQ(art.error().full(), c.error) << c.pack;
+    }
 }
 
 }  // namespace

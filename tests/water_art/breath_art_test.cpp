@@ -112,12 +112,22 @@ TEST(BreathArtUpdate, WarningAfterTheThresholdAndTheShellWhenWaistDeep) {
         if (c.warning) EXPECT_NEAR(art.warning_time, c.warning_time, 1e-6f) << c.name;
         EXPECT_EQ(art.shell_visible, c.shell_visible) << c.name;
     }
-    // Surfacing ends a warning.
+    // Surfacing ends a warning and restarts the bubbles from nothing, their
+    // emitters kept; a quiet update leaves them alone.
     BreathArt art;
+    art.bubbles.emitters.resize(1);
     update_breath_art(art, swimmer(false, 3, LiquidKind::Water, 4.0));
     ASSERT_TRUE(art.warning);
+    art.bubbles.particles.resize(3);
+    art.bubbles.last_time = 0.25f;
     update_breath_art(art, swimmer(false, 2, LiquidKind::Water, 4.0));
     EXPECT_FALSE(art.warning);
+    EXPECT_TRUE(art.bubbles.particles.empty());
+    EXPECT_EQ(art.bubbles.last_time, 0.0f);
+    EXPECT_EQ(art.bubbles.emitters.size(), 1u);
+    art.bubbles.particles.resize(2);
+    update_breath_art(art, swimmer(false, 2, LiquidKind::Water, 4.0));
+    EXPECT_EQ(art.bubbles.particles.size(), 2u);
 }
 
 TEST(BreathArtDraw, TheShellIsDrawnAtTheBackTagOnlyWhenWorn) {

@@ -382,7 +382,8 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
     vis.counters[TRIANGLES_SUBMITTED] += (working.size() / 3) * model.stages.size();
 
     // Fixed vertices drawn in place come from the buffers filled at load.
-    const bool fixed = model.stage_meshes && !args.entity && args.offset == Vec3(0.0f);
+    // Collected layers need the vertices on the CPU.
+    const bool fixed = !args.layers && model.stage_meshes && !args.entity && args.offset == Vec3(0.0f);
     const std::span<const platform::Vertex> placed = fixed ? std::span<const platform::Vertex>(model.base_vertices)
                                                            : std::span<const platform::Vertex>(model.vertices);
     const std::size_t n = std::min(model.vertices.size(), model.base_vertices.size());
@@ -450,7 +451,7 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         }
         working.swap(kept);
     }
-    if (!model.sky && !stage_counts_opaque(model)) {
+    if (!model.sky && !stage_counts_opaque(model) && !args.layers) {
         auto& tris = vis.triangles;
         tris.clear();
         for (std::size_t t = 0; t + 2 < working.size(); t += 3) {
@@ -481,8 +482,40 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         }
         model.mesh_texture = frame < ds.textures.size() && ds.textures[frame] ? ds.textures[frame].get() : nullptr;
 
-        const platform::Material& program = *args.programs[ds.program];
         const bool lit = ds.lightmapped && !args.sky_pass && !model.sky;
+        const float g = std::clamp(st.rgb_wave ? evaluate_wave(*st.rgb_wave, args.time) : 1.0f, 0.0f, 2.0f);
+        const Vec3 rgb = st.rgb_const ? Vec3((*st.rgb_const)[0], (*st.rgb_const)[1], (*st.rgb_const)[2]) : Vec3(1.0f);
+        const float alpha = std::clamp(st.alpha_wave ? evaluate_wave(*st.alpha_wave, args.time) : st.alpha_const.value_or(1.0f), 0.0f, 1.0f);
+        const float fog_mode = (args.sky_pass || model.sky) ? FOG_MODE_NONE : fog_mode_of(st.blend);
+        if (args.layers) {
+            WorldLayer layer;
+            // Whole triangles only: one broken index drops its triangle.
+            std::vector<std::int32_t>& remap = vis.remap;
+            remap.assign(n, -1);
+            for (std::size_t t = 0; t + 2 < working.size(); t += 3) {
+                if (working[t] >= n || working[t + 1] >= n || working[t + 2] >= n) continue;
+                for (std::size_t c = 0; c < 3; ++c) {
+                    const std::uint16_t i = working[t + c];
+                    if (remap[i] < 0) {
+                        remap[i] = static_cast<std::int32_t>(layer.mesh.vertices.size());
+                        layer.mesh.vertices.push_back(model.vertices[i]);
+                    }
+                    layer.mesh.indices.push_back(static_cast<std::uint16_t>(remap[i]));
+                }
+            }
+            if (layer.mesh.indices.empty()) return {};
+            layer.texture = frame < ds.textures.size() ? ds.textures[frame] : nullptr;
+            layer.program = args.programs[ds.program];
+            layer.gain = Vec4(g * rgb, alpha);
+            layer.cutout = static_cast<float>(static_cast<int>(st.alpha_test));
+            layer.cutout_reference = st.alpha_ref;
+            layer.fog_mode = fog_mode;
+            layer.lit = lit;
+            layer.clamp_uv = st.clamp;
+            args.layers->push_back(std::move(layer));
+            continue;
+        }
+        const platform::Material& program = *args.programs[ds.program];
         gpu.set_uniform(program, "FxModel", 0.0f);
         gpu.set_uniform(program, "FxAppearance", glm::vec4(0.0f));
         apply_light_uniforms(gpu, program, args.dynamic_lights && lit, false);
@@ -490,11 +523,8 @@ Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawAr
         gpu.set_uniform(program, "ClampUV", st.clamp ? 1.0f : 0.0f);
         gpu.set_uniform(program, "Cutout", static_cast<float>(static_cast<int>(st.alpha_test)));
         gpu.set_uniform(program, "CutoutReference", st.alpha_ref);
-        const float g = std::clamp(st.rgb_wave ? evaluate_wave(*st.rgb_wave, args.time) : 1.0f, 0.0f, 2.0f);
-        const Vec3 rgb = st.rgb_const ? Vec3((*st.rgb_const)[0], (*st.rgb_const)[1], (*st.rgb_const)[2]) : Vec3(1.0f);
-        const float alpha = std::clamp(st.alpha_wave ? evaluate_wave(*st.alpha_wave, args.time) : st.alpha_const.value_or(1.0f), 0.0f, 1.0f);
         gpu.set_uniform(program, "Gain", glm::vec4(g * rgb, alpha));
-        gpu.set_uniform(program, "FogMode", (args.sky_pass || model.sky) ? FOG_MODE_NONE : fog_mode_of(st.blend));
+        gpu.set_uniform(program, "FogMode", fog_mode);
         platform::DrawState state{&program, model.mesh_texture, glm::mat4(1.0f)};
         if (fixed) {
             const platform::Mesh& mesh = (*model.stage_meshes)[k];
@@ -650,13 +680,11 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
     return drawn;
 }
 
-Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
-                                   bool fullbright, std::span<const EntityTransform> transforms) {
-    set_world_uniforms(gpu, world);
-    Result<void> drawn = ok();
-    PassVisibility& vis = world.eye_pass;
-    update_pass_visibility(vis, world, eye, world.bounds_test);
-    fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
+namespace {
+
+// The translucent batches seen from the eye, farthest (along the view) first.
+void order_translucent_batches(RenderWorld& world, Vec3 eye, Vec3 view_direction,
+                               std::span<const EntityTransform> transforms) {
     auto& items = world.pass_order;
     items.clear();
     for (std::size_t i = 0; i < world.batches.size(); ++i) {
@@ -667,13 +695,45 @@ Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 
         items.emplace_back(glm::dot(moved_origin(m, t) - eye, view_direction), PassItem{i, t});
     }
     sort_farthest_first(items, [](const PassItem& item) { return item.batch; });
-    for (const auto& [_, item] : items)
+}
+
+}  // namespace
+
+Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                                   bool fullbright, std::span<const EntityTransform> transforms) {
+    set_world_uniforms(gpu, world);
+    Result<void> drawn = ok();
+    PassVisibility& vis = world.eye_pass;
+    update_pass_visibility(vis, world, eye, world.bounds_test);
+    fog_on_programs(gpu, world, world.environment.fog, eye, fullbright ? 1.0f : 0.0f);
+    order_translucent_batches(world, eye, view_direction, transforms);
+    for (const auto& [_, item] : world.pass_order)
         keep_first_draw_error(drawn,
                               draw_model(gpu, world.batches[item.batch],
                                          ModelDrawArgs{world.programs, eye, time, item.entity, Vec3(0.0f), false, world.dynamic_lights}, vis),
                               "batch", item.batch);
     add_counters(world, vis);
     return drawn;
+}
+
+void queue_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                            std::span<const EntityTransform> transforms, const WorldLayerQueue& queue) {
+    // The programs' own samplers (light atlas, sky backdrop) stay with the
+    // queued layers; the queue sets every other uniform when it draws them.
+    set_world_uniforms(gpu, world);
+    PassVisibility& vis = world.eye_pass;
+    update_pass_visibility(vis, world, eye, world.bounds_test);
+    order_translucent_batches(world, eye, view_direction, transforms);
+    std::vector<WorldLayer> layers;
+    for (const auto& [_, item] : world.pass_order) {
+        layers.clear();
+        ModelDrawArgs args{world.programs, eye, time, item.entity, Vec3(0.0f), false, world.dynamic_lights};
+        args.layers = &layers;
+        // Collecting draws nothing, so it cannot fail.
+        (void)draw_model(gpu, world.batches[item.batch], args, vis);
+        if (!layers.empty()) queue(std::move(layers));
+    }
+    add_counters(world, vis);
 }
 
 }  // namespace orr

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "core/math.hpp"
 #include "materials/material.hpp"
 #include "platform/gpu.hpp"
+#include "render/draw_stages.hpp"
 #include "render/entity_transform.hpp"
 #include "render/render_world.hpp"
 
@@ -46,6 +48,23 @@ DrawMesh build_draw_mesh(std::span<const platform::Vertex> vertices, std::span<c
 void build_draw_mesh_into(std::span<const platform::Vertex> vertices, std::span<const std::uint16_t> indices,
                           bool compact, DrawMesh& mesh, std::vector<std::int32_t>& remap);
 
+// One stage of a translucent world batch made ready for the frame's
+// translucency queue instead of being drawn: the batch's visible triangles,
+// compacted (every stage of one batch has the same index layout), with the
+// stage's texture frame, program and uniform values.
+struct WorldLayer {
+    DrawMesh mesh;
+    SharedTexture texture;
+    WorldProgram program;
+    Vec4 gain{1.0f};
+    float cutout = 0.0f;
+    float cutout_reference = 0.0f;
+    float fog_mode = 0.0f;
+    bool lit = false;
+    bool clamp_uv = false;
+};
+using WorldLayerQueue = std::function<void(std::vector<WorldLayer>)>;
+
 struct ModelDrawArgs {
     std::span<const WorldProgram> programs;
     Vec3 eye{0.0f};
@@ -54,6 +73,8 @@ struct ModelDrawArgs {
     Vec3 offset{0.0f};
     bool sky_pass = false;
     bool dynamic_lights = false;
+    // When set the stages are collected here, one layer each, and nothing is drawn.
+    std::vector<WorldLayer>* layers = nullptr;
 };
 Result<void> draw_model(platform::Gpu& gpu, WorldBatch& model, const ModelDrawArgs& args, PassVisibility& visibility);
 
@@ -76,5 +97,10 @@ Result<void> draw_world(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, float 
                         bool translucent, std::span<const EntityTransform> transforms);
 Result<void> draw_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
                                    bool fullbright, std::span<const EntityTransform> transforms);
+// The same batches handed to `queue`, one call per visible batch with its
+// layers, far to near; the queue's owner sorts and draws them with the
+// frame's other translucent geometry.
+void queue_translucent_pass(platform::Gpu& gpu, RenderWorld& world, Vec3 eye, Vec3 view_direction, float time,
+                            std::span<const EntityTransform> transforms, const WorldLayerQueue& queue);
 
 }  // namespace orr

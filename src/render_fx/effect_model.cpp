@@ -175,4 +175,36 @@ void queue_overlay_layer(EffectFrame& frame, const EffectMeshData& mesh, const E
     queue_translucent_batches(frame, std::move(batch));
 }
 
+float fading_model_fade(float time, float start) {
+    const float x = std::clamp((time - start) / 10.0f, 0.0f, 1.0f);
+    return 1.0f - x * x * (3.0f - 2.0f * x);
+}
+
+void draw_fading_layered_model(EffectFrame& frame, FadingLayeredModel& model, float time, Vec3 eye,
+                               const Transform& placement, const std::function<void(float)>& update_emitters) {
+    if (!(time >= 0.0f && time < FADING_MODEL_END)) return;
+    if (frame.queue().collecting) {
+        const float fade = fading_model_fade(time, model.start);
+        const auto meshes = animate_vertex_model(model.model, placement, 1.0f, frame.queue().fullbright, time, false);
+        for (const PropMesh& mesh : meshes) {
+            TranslucentBatch batch;
+            for (const ModelLayer& layer : model.layers) {
+                EffectMeshData copy{mesh.vertices, mesh.indices, layer.texture};
+                for (platform::Vertex& v : copy.vertices)
+                    v.texcoord = effect_stage_texcoords(layer.stage, v.texcoord, v.position, unit_or_zero(Vec3(v.normal)),
+                                                        eye, time);
+                MaterialStage look = layer.stage;
+                if (look.blend == BlendMode::Opaque) look.blend = BlendMode::Alpha;
+                auto item = build_frame_translucent_item(frame, std::move(copy), look, true, true, EffectAppearance{});
+                if (!item) continue;
+                if (look.blend == BlendMode::Add) item->gain = Vec4(Vec3(item->gain) * fade, item->gain.w);
+                item->gain.w *= fade;
+                batch.push_back(std::move(*item));
+            }
+            if (!batch.empty()) queue_translucent_batches(frame, std::move(batch));
+        }
+    }
+    if (update_emitters) update_emitters(time);
+}
+
 }  // namespace orr

@@ -4,8 +4,11 @@
 // layers when translucent. Outside an effect frame the mesh is drawn plainly.
 #pragma once
 
+#include <functional>
+
 #include "render/draw_stages.hpp"
 #include "render_fx/translucency.hpp"
+#include "weapons/prop_pose/prop_model.hpp"
 
 namespace orr {
 
@@ -42,5 +45,27 @@ void queue_power_aura(EffectFrame& frame, const PowerAura& aura, const EffectMes
 
 // A texture laid once more over an already drawn mesh (0 < alpha < 1, frame open).
 void queue_overlay_layer(EffectFrame& frame, const EffectMeshData& mesh, const EffectTexture& texture, float alpha);
+
+// An apparition that fades out: a vertex-animated model drawn only through
+// its layers (stages with one texture each), and when its fade begins.
+struct ModelLayer {
+    MaterialStage stage;
+    EffectTexture texture;
+};
+struct FadingLayeredModel {
+    PropModel model;
+    std::vector<ModelLayer> layers;
+    float start = 0.0f;
+};
+// Drawn from time 0 up to (not including) this.
+inline constexpr float FADING_MODEL_END = 12.5f;
+// 1 until the start, then eased down to 0 over 10 seconds.
+float fading_model_fade(float time, float start);
+// Poses the model at the time (held at its last frame) at the placement and
+// queues per mesh one batch of its layers, faded; without an open frame it
+// draws nothing. Then the model's emitters are evaluated at the time: their
+// owner passes their update, as the particles live above the effects.
+void draw_fading_layered_model(EffectFrame& frame, FadingLayeredModel& model, float time, Vec3 eye,
+                               const Transform& placement, const std::function<void(float)>& update_emitters);
 
 }  // namespace orr

@@ -309,6 +309,38 @@ float projected_pixel_size(const TranslucencyQueue& q, Vec3 point, float depth_o
     return scale * size * screen_height * 0.5f / std::max(w - depth_offset, 0.001f);
 }
 
+TranslucentBatch world_layer_batch(std::vector<WorldLayer> layers) {
+    TranslucentBatch batch;
+    batch.reserve(layers.size());
+    for (WorldLayer& layer : layers) {
+        TranslucentItem item;
+        item.mesh.vertices = std::move(layer.mesh.vertices);
+        item.mesh.indices = std::move(layer.mesh.indices);
+        item.mesh.texture = std::move(layer.texture);
+        item.material = std::move(layer.program);
+        item.gain = layer.gain;
+        item.cutout = layer.cutout;
+        item.cutout_reference = layer.cutout_reference;
+        item.fog_mode = layer.fog_mode;
+        item.lit = layer.lit;
+        item.clamp_uv = layer.clamp_uv;
+        batch.push_back(std::move(item));
+    }
+    return batch;
+}
+
+Result<void> queue_world_translucency(EffectFrame& frame, RenderWorld& world, float time,
+                                      std::span<const EntityTransform> transforms) {
+    const TranslucencyQueue& q = frame.queue();
+    if (!q.collecting)
+        return draw_translucent_pass(frame.gpu(), world, q.eye, q.view_direction, time, q.fullbright, transforms);
+    queue_translucent_pass(frame.gpu(), world, q.eye, q.view_direction, time, transforms,
+                           [&](std::vector<WorldLayer> layers) {
+                               queue_translucent_batches(frame, world_layer_batch(std::move(layers)));
+                           });
+    return {};
+}
+
 void queue_translucent_line(EffectFrame& frame, Vec3 start, Vec3 end, Vec4 colour) {
     const Vec3 mid = (start + end) * 0.5f;
     const Vec3 side = normalized(cross3(frame.queue().eye - mid, end - start)).value_or(Vec3(0.0f)) * 0.5f;

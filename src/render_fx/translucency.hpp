@@ -20,6 +20,8 @@
 #include "environment/fog_state.hpp"
 #include "materials/material.hpp"
 #include "platform/gpu.hpp"
+#include "render/render_world.hpp"
+#include "render/world_draw.hpp"
 #include "render/world_program.hpp"
 
 namespace orr {
@@ -152,6 +154,14 @@ FlushResult flush_translucent_queue(EffectFrame& frame, Result<void>* error = nu
 
 float projected_pixel_size(const TranslucencyQueue& queue, Vec3 point, float depth_offset, float size,
                            float screen_height);
+
+// The world's translucent batches into the open frame, one batch of layers
+// each (drawn with the world's own programs, lightmaps included), sorted
+// with every other queued triangle at the flush. Without an open frame they
+// are drawn at once, far to near.
+Result<void> queue_world_translucency(EffectFrame& frame, RenderWorld& world, float time,
+                                      std::span<const EntityTransform> transforms);
+TranslucentBatch world_layer_batch(std::vector<WorldLayer> layers);
 
 void queue_translucent_line(EffectFrame& frame, Vec3 start, Vec3 end, Vec4 colour);
 void queue_translucent_sphere(EffectFrame& frame, Vec3 centre, float radius, EffectTexture texture, Vec4 colour);

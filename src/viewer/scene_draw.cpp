@@ -96,7 +96,7 @@ void draw_scene(ViewerState& s) {
     pass_done(s, ScenePass::EffectFrame);
     world.dynamic_lights = !s.fullbright;
     report_draw_failure(s, draw_world(gpu, world, eye, time, s.fullbright, false, transforms));
-    report_draw_failure(s, draw_translucent_pass(gpu, world, eye, view_direction, time, s.fullbright, transforms));
+    report_draw_failure(s, queue_world_translucency(effects, world, time, transforms));
     draw_map_particles(effects, session.emitters, eye, view_direction, fog);
     world.dynamic_lights = false;
     pass_done(s, ScenePass::World);

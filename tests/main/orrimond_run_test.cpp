@@ -158,8 +158,8 @@ TEST_F(OrrimondRun, SwimCheckRunsThePoolAtThreeRatesAndClimbsOut) {
     test::ProgramRun r = run({"--data", pool, "--swim-check"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
-    EXPECT_TRUE(r.out.starts_with("NOT RUN slime surfaces: the pack has no map pandemonium\n"
-                                  "Liquid geometry: 1 convex volumes across 1 maps\n"))
+    EXPECT_TRUE(r.out.starts_with("PASS all 3 Pandemonium slime surfaces cover harmful liquid\n"
+                                  "Liquid geometry: 4 convex volumes across 2 maps\n"))
         << r.out;
     EXPECT_NE(r.out.find("PASS isolated garden liquid controller: float, dive, surface, swim and stop at 30/60/144 Hz "
                          "(currents checked separately)\n"),
@@ -169,10 +169,16 @@ TEST_F(OrrimondRun, SwimCheckRunsThePoolAtThreeRatesAndClimbsOut) {
     EXPECT_TRUE(r.out.ends_with("PASS garden bank routes: checked climbs out to the west and southwest; eight approaches "
                                 "stay outside solids\n"))
         << r.out;
+    // Two slime pools are one too few.
+    test::ProgramRun two = run({"--data", (fs::path(ORR_FIXTURE_DATA) / "swim-two-pools").string(), "--swim-check"});
+    EXPECT_EQ(two.status, 1);
+    EXPECT_NE(two.err.find("Missing Pandemonium slime surfaces"), std::string::npos) << two.err;
     // Without the garden map the check fails with the pack's error.
     test::ProgramRun demo = run({"--data", ORR_DEMO_DATA, "--swim-check"});
     EXPECT_EQ(demo.status, 1);
     EXPECT_NE(demo.err.find("maps/garden1.bsp"), std::string::npos) << demo.err;
+    // It has no slime map either: that part says it did not run.
+    EXPECT_TRUE(demo.out.starts_with("NOT RUN slime surfaces: the pack has no map pandemonium\n")) << demo.out;
 }
 
 TEST_F(OrrimondRun, HelpPrintsTheUsageAndSucceeds) {

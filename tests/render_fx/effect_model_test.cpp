@@ -143,5 +143,73 @@ TEST(PowerAura, StrengthAndQueueing) {
     EXPECT_EQ(frame.queue().batches[0][0].mesh.vertices[0].color[0], 255);
 }
 
+TEST(FadingLayeredModel, FadeEasesOutOverTenSeconds) {
+    const struct {
+        float time, start, want;
+    } cases[] = {{0.0f, 2.0f, 1.0f}, {2.0f, 2.0f, 1.0f}, {7.0f, 2.0f, 0.5f}, {12.0f, 2.0f, 0.0f}, {4.5f, 2.0f, 0.84375f}};
+    for (const auto& c : cases) EXPECT_NEAR(fading_model_fade(c.time, c.start), c.want, 1e-6f) << c.time;
+}
+
+// A one-triangle model with an opaque and an additive layer: one batch per
+// mesh, the opaque layer blended, both faded (the additive one in colour too),
+// the emitters evaluated at the time; nothing outside 0 <= t < 12.5.
+TEST_F(EffectModel, FadingLayeredModelQueuesItsLayersFaded) {
+    DecorationModel description;
+    DecorationSurface surface;
+    surface.texcoords = {{0, 0}, {1, 0}, {0, 1}};
+    surface.triangles = {0, 1, 2};
+    surface.frames = std::make_shared<const VertexFrames>(VertexFrames{{Vec3(0, 5, 0), Vec3(1, 5, 0), Vec3(0, 5, 1)}});
+    description.surfaces.push_back(std::move(surface));
+    FadingLayeredModel model;
+    model.model = new_prop_model(std::move(description), 0.1f, 1.0f);
+    model.start = 0.0f;
+    ModelLayer solid;
+    solid.texture = texture(50);
+    ModelLayer glow;
+    glow.stage.blend = BlendMode::Add;
+    glow.stage.rgb_const = std::array<float, 3>{1.0f, 0.5f, 0.25f};
+    glow.stage.tex_mods.push_back(tex_mod::Scroll{1.0f, 0.0f});
+    glow.texture = texture(200);
+    model.layers = {solid, glow};
+    const Transform placement{QUAT_IDENTITY, Vec3(0, 10, 0)};
+
+    const struct {
+        const char* name;
+        bool open;
+        float time;
+        std::size_t batches;
+        bool emitters;
+    } cases[] = {
+        {"before 0", true, -0.1f, 0, false},
+        {"at 12.5", true, 12.5f, 0, false},
+        {"no frame", false, 5.0f, 0, true},
+        {"halfway", true, 5.0f, 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.open) open();
+        else end_effect_frame(frame_);
+        std::vector<float> evaluated;
+        draw_fading_layered_model(frame_, model, c.time, Vec3(0), placement,
+                                  [&](float t) { evaluated.push_back(t); });
+        EXPECT_EQ(evaluated, c.emitters ? std::vector<float>{c.time} : std::vector<float>{});
+        ASSERT_EQ(frame_.queue().batches.size(), c.batches);
+        if (c.batches == 0) continue;
+        const TranslucentBatch& batch = frame_.queue().batches[0];
+        ASSERT_EQ(batch.size(), 2u);
+        EXPECT_EQ(batch[0].material, *frame_.fx_material(1));  // opaque made alpha-blended
+        EXPECT_EQ(batch[0].mesh.texture, solid.texture);
+        EXPECT_EQ(batch[0].gain, Vec4(1.0f, 1.0f, 1.0f, 0.5f));
+        EXPECT_EQ(batch[1].material, *frame_.fx_material(2));
+        EXPECT_EQ(batch[1].gain, Vec4(0.5f, 0.25f, 0.125f, 0.5f));
+        EXPECT_TRUE(batch[1].fx_model);
+        // Posed at the placement; the scroll at the model's time.
+        EXPECT_EQ(batch[1].mesh.vertices[1].position, Vec3(1, 15, 0));
+        EXPECT_EQ(batch[1].mesh.vertices[1].texcoord, Vec2(6.0f, 0.0f));
+        EXPECT_EQ(batch[0].mesh.vertices[1].texcoord, Vec2(1.0f, 0.0f));
+        flush_translucent_queue(frame_);
+    }
+}
+
 }  // namespace
 }  // namespace orr

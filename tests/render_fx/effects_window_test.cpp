@@ -1,7 +1,8 @@
 // The effect frame in a real window over the demo room (with the effect
 // textures): a light brightens the floor and shows its flare, the blob shadow
 // darkens the floor, far translucent geometry is drawn before near, and the
-// distance fog takes over the far wall.
+// distance fog takes over the far wall; the world's own translucent
+// surfaces are sorted with the queued effects.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,6 +29,7 @@ struct Frame {
     std::vector<DynamicLight> lights;
     std::optional<Vec3> shadow_at;
     bool quads = false;
+    bool under_water = false;  // the pool's water queued over a quad below its surface
     std::optional<Vec4> distance_fog;
 };
 
@@ -97,6 +99,18 @@ Task<Result<void>> draw_frames(platform::Shell& shell, AssetPack* pack, std::vec
                 queue_model_translucency(effects, coloured_quad(0.0f, {0, 255, 0, 128}), EffectBlend{BlendMode::Alpha});
                 queue_model_translucency(effects, coloured_quad(60.0f, {255, 0, 0, 128}), EffectBlend{BlendMode::Alpha});
             }
+            if (f.under_water) {
+                CO_TRY(queue_world_translucency(effects, world, 0.0f, {}));
+                EffectMeshData quad;
+                for (Vec3 p : {Vec3(-250, 5, 60), Vec3(-175, 5, 60), Vec3(-175, 85, 60), Vec3(-250, 85, 60)}) {
+                    platform::Vertex v;
+                    v.position = p;
+                    v.color[1] = v.color[2] = 0;
+                    quad.vertices.push_back(v);
+                }
+                quad.indices = {0, 1, 2, 0, 2, 3};
+                queue_model_translucency(effects, std::move(quad), EffectBlend{BlendMode::Alpha});
+            }
             draw_light_flares(effects, world.effects.flare, camera.position,
                               effect_view_direction(camera.target - camera.position));
             Result<void> flushed = ok();
@@ -140,11 +154,12 @@ TEST(EffectsWindow, LightsShadowQueueOrderAndFog) {
     light.colour = {1.0f, 1.0f, 1.0f};
     light.radius = 250.0f;
     light.flare = true;
-    std::vector<Frame> frames(5);
+    std::vector<Frame> frames(6);
     frames[1].lights = {light};
     frames[2].shadow_at = Vec3(90.0f, -60.0f, 8.0f);
     frames[3].quads = true;
     frames[4].distance_fog = Vec4(1.0f, 0.0f, 1.0f, 200.0f);
+    frames[5].under_water = true;
 
     Findings out;
     platform::WindowConfig config;
@@ -156,7 +171,7 @@ TEST(EffectsWindow, LightsShadowQueueOrderAndFog) {
     auto result = platform::run_window(
         config, [&](platform::Shell& shell) { return draw_frames(shell, &*pack, frames, &out); });
     ASSERT_TRUE(result) << result.error().full();
-    ASSERT_EQ(out.shots.size(), 5u);
+    ASSERT_EQ(out.shots.size(), 6u);
     const glm::mat4& vp = out.view_projection;
 
     // The floor beside the light, away from its flare, is brighter with the light.
@@ -186,6 +201,13 @@ TEST(EffectsWindow, LightsShadowQueueOrderAndFog) {
     EXPECT_GE(wall.b, 250) << text(wall);
     const Rgb near_floor = pixel(out.shots[4], vp, Vec3(0.0f, -100.0f, 8.0f));
     EXPECT_GT(near_floor.g, wall.g + 20) << text(near_floor);
+
+    // The red quad below the pool's surface is farther than the water, so the
+    // one queue draws it first and the water over it: it shows through.
+    const Vec3 under(-215.0f, 70.0f, 60.0f);
+    const Rgb wet = pixel(out.shots[5], vp, under);
+    EXPECT_GT(wet.r, wet.g + 60) << text(wet);
+    EXPECT_GT(wet.b, 30) << text(wet);  // the water lies over the red
 }
 
 }  // namespace

@@ -187,5 +187,75 @@ TEST_F(Translucency, LayeredBatchesDrawEveryLayer) {
     EXPECT_TRUE(error);
 }
 
+// A world batch of the quad at depth y, its stages with the given blends.
+WorldBatch world_quad(float y, std::vector<BlendMode> blends, std::uint16_t last_index = 3) {
+    WorldBatch b;
+    b.vertices = quad_at(y).vertices;
+    for (std::size_t i = 0; i < b.vertices.size(); ++i) b.vertices[i].texcoord = {static_cast<float>(i), 0.0f};
+    b.base_vertices = b.vertices;
+    b.indices = {0, 1, 2, 0, 2, last_index};
+    b.centre = Vec3(0.5f, y, 0.5f);
+    for (std::size_t k = 0; k < blends.size(); ++k) {
+        DrawStage s;
+        s.stage.blend = blends[k];
+        s.program = k;
+        s.lightmapped = k == 0;
+        b.stages.push_back(std::move(s));
+    }
+    return b;
+}
+
+// The world's translucent batches join the frame's queue, each as one batch
+// of layers drawn with the world's own programs, and are sorted with the
+// effects' triangles; only whole triangles are kept.
+TEST_F(Translucency, WorldBatchesJoinTheQueue) {
+    WorldProgramCache cache(gpu_);
+    RenderWorld world;
+    world.bounds_test = false;
+    world.programs = {cache.get(1).value(), cache.get(2).value()};
+    world.distinct_programs = world.programs;
+    world.batches.push_back(world_quad(20, {BlendMode::Opaque}));  // opaque: not queued
+    world.batches.push_back(world_quad(30, {BlendMode::Alpha, BlendMode::Add}));
+    world.batches.push_back(world_quad(10, {BlendMode::Alpha}, 9));  // its second triangle is broken
+    prepare_world_batches(gpu_, world);
+
+    begin_effect_frame(frame_, Vec3(0), Vec3(0, 1, 0), 0.0f, FogState{}, false);
+    single(quad_at(20));  // between the two world quads
+    ASSERT_TRUE(queue_world_translucency(frame_, world, 0.0f, {}));
+    const auto& batches = frame_.queue().batches;
+    ASSERT_EQ(batches.size(), 3u);
+    // Far to near as the world orders them: the two-layer batch first.
+    ASSERT_EQ(batches[1].size(), 2u);
+    EXPECT_EQ(batches[1][0].material, world.programs[0]);
+    EXPECT_EQ(batches[1][1].material, world.programs[1]);
+    EXPECT_TRUE(batches[1][0].lit);
+    EXPECT_FALSE(batches[1][1].lit);
+    EXPECT_FALSE(batches[1][0].fx_model);
+    EXPECT_EQ(batches[1][0].fog_mode, 0.0f);
+    EXPECT_EQ(batches[1][1].fog_mode, 1.0f);
+    for (const TranslucentItem& layer : batches[1]) {
+        EXPECT_EQ(layer.mesh.indices, (std::vector<std::uint16_t>{0, 1, 2, 0, 2, 3}));
+        EXPECT_EQ(layer.mesh.vertices[3].texcoord, Vec2(3.0f, 0.0f));
+        EXPECT_EQ(layer.mesh.vertices[3].position, Vec3(0, 30, 1));
+    }
+    ASSERT_EQ(batches[2].size(), 1u);
+    EXPECT_EQ(batches[2][0].mesh.indices, (std::vector<std::uint16_t>{0, 1, 2}));
+    EXPECT_EQ(frame_.queue().queued_vertices, 4u + 4u + 4u + 3u);
+
+    const auto order = sort_queued_triangles(frame_.queue());
+    ASSERT_EQ(order.size(), 5u);
+    const std::size_t expected[] = {1, 1, 0, 0, 2};
+    for (std::size_t i = 0; i < order.size(); ++i) EXPECT_EQ(order[i].batch, expected[i]) << i;
+    Result<void> error = ok();
+    EXPECT_EQ(flush_translucent_queue(frame_, &error).triangles, 5u);
+    EXPECT_TRUE(error);
+
+    // Without an open frame the world draws them at once (and reports its
+    // broken batch as its own pass does); nothing is queued.
+    const Result<void> drawn = queue_world_translucency(frame_, world, 0.0f, {});
+    EXPECT_EQ(drawn ? std::string() : drawn.error().full(), "Drawing batch 2: Mesh index 9 out of range for 4 vertices");
+    EXPECT_TRUE(frame_.queue().batches.empty());
+}
+
 }  // namespace
 }  // namespace orr

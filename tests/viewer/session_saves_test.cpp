@@ -294,8 +294,11 @@ protected:
         body.grounded = true;
         reset_player_state(*model, body, 0.5f);
         reset_player_state(*other, body, 0.0f);
-        model->acting.clips["wave"] = GestureClip{20, 0.05f};
-        other->acting.clips["wave"] = GestureClip{20, 0.05f};
+        SkeletalAnimation wave;
+        wave.frames.resize(20);
+        wave.frame_time = 0.05f;
+        model->acting.clips["wave"] = wave;
+        other->acting.clips["wave"] = wave;
     }
     static std::string text_of(const PlayerModel& m) {
         return json::to_text(presentation_to_value(capture_zurod_presentation(m)));
@@ -331,7 +334,7 @@ TEST_F(SavedCharacter, ASavedCharacterComesBackAsItWasCaptured) {
     EXPECT_EQ(text_of(*other), text_of(*model));
     EXPECT_EQ(other->power_pose.form, Form::Rage);
     ASSERT_TRUE(other->acting.current);
-    EXPECT_EQ(other->acting.current->clip, "wave");
+    EXPECT_EQ(*other->acting.current, "wave");
 }
 
 TEST_F(SavedCharacter, ARefusedCharacterLeavesTheLiveOneAsItWas) {

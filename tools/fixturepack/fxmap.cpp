@@ -327,11 +327,21 @@ private:
             else if (kind == "slime") contents = CONTENTS_SLIME;
             else if (kind == "lava") contents = CONTENTS_LAVA;
             else return make_error("Liquid kind must be water, slime or lava: " + kind);
-            auto [plain, a] = TRY(options(t, 2, {"mins", "maxs", "in"}));
+            auto [plain, a] = TRY(options(t, 2, {"mins", "maxs", "in", "shader", "faces"}));
             if (!plain.empty()) return make_error("Unexpected " + plain[0]);
-            const int sh = TRY(builder_.add_shader({"textures/fx/" + kind, 0, contents}));
-            return builder_.add_brush(TRY(target_model(a)),
-                                      TRY(make_box(TRY(parse_point(TRY(need(a, "mins")))), TRY(parse_point(TRY(need(a, "maxs")))), sh)));
+            const auto named = a.find("shader");
+            const int sh = TRY(builder_.add_shader(
+                {named != a.end() ? named->second : "textures/fx/" + kind, 0, contents}));
+            ConvexBrush box =
+                TRY(make_box(TRY(parse_point(TRY(need(a, "mins")))), TRY(parse_point(TRY(need(a, "maxs")))), sh));
+            // "faces=top": only the surface is drawn, the other sides stay hidden.
+            if (const auto faces = a.find("faces"); faces != a.end()) {
+                if (faces->second != "top") return make_error("Liquid faces must be top: " + faces->second);
+                const int hidden = TRY(builder_.add_shader({"textures/common/nodraw", SURF_NODRAW, 0}));
+                for (BrushPlane& side : box.sides)
+                    if (!(side.normal[2] > 0.5)) side.shader = hidden;
+            }
+            return builder_.add_brush(TRY(target_model(a)), box);
         }
         if (kw == "model") {
             if (t.size() < 2) return make_error("model needs a name");

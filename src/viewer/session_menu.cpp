@@ -59,7 +59,7 @@ void save_from_menu(ViewerState& s, std::uint8_t slot) {
         s.menus.notice = std::string(SAVING_UNAVAILABLE_NOTICE);
     } else if (!s.stats.alive()) {
         s.menus.notice = std::string(RETRY_BEFORE_SAVING);
-    } else if (Result<void> saved = save_session_game(s, static_cast<save::SaveSlot>(slot)); !saved) {
+    } else if (Result<void> saved = save_session_game(s, static_cast<save::SaveSlot>(slot), session_save_preview(s)); !saved) {
         s.menus.notice = fmt::format("Save failed: {:#}", saved.error());
     } else {
         s.menus.notice = fmt::format(fmt::runtime(GAME_SAVED_IN), SLOT_LABELS[slot % 6]);
@@ -99,7 +99,7 @@ void new_game_from_menu(ViewerState& s, std::uint8_t difficulty) {
         return;
     }
     if (s.stats.alive() && !s.campaign_finished) {
-        if (Result<void> kept = save_session_game(s, save::SaveSlot::Auto); !kept) {
+        if (Result<void> kept = save_session_game(s, save::SaveSlot::Auto, session_save_preview(s)); !kept) {
             open_session_menu(s, {MenuPageKind::Main, 0});
             s.menus.notice = fmt::format("Could not preserve the current game: {:#}", kept.error());
             return;

@@ -129,7 +129,7 @@ Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_
 Result<void> save_session_game(ViewerState& s, save::SaveSlot slot,
                                const std::optional<std::vector<std::uint8_t>>& preview) {
     if (!s.save_store) return Error("No save folder");
-    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), preview ? preview : session_save_preview(s)));
+    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), preview));
     store_retry_checkpoint(s, capture_game(s));
     s.progress_to_keep = true;
     return ok();
@@ -459,7 +459,7 @@ void run_end_of_frame_saves(ViewerState& s) {
         }
         return;
     }
-    if (Result<void> saved = save_session_game(s, quick ? save::SaveSlot::Quick : save::SaveSlot::Auto); !saved) {
+    if (Result<void> saved = save_session_game(s, quick ? save::SaveSlot::Quick : save::SaveSlot::Auto, session_save_preview(s)); !saved) {
         show_notice(s.hud, fmt::format("Save failed: {:#}", saved.error()));
         return;
     }
@@ -522,7 +522,7 @@ void save_at_session_end(ViewerState& s) {
         s.campaign_finished) {
         return;
     }
-    if (Result<void> saved = save_session_game(s, save::SaveSlot::Auto); !saved) {
+    if (Result<void> saved = save_session_game(s, save::SaveSlot::Auto, session_save_preview(s)); !saved) {
         report_line(StdStream::Err, fmt::format("Automatic save failed: {:#}\n", saved.error()));
     }
 }

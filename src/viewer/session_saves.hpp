@@ -45,7 +45,7 @@ void store_retry_checkpoint(ViewerState& s, Game game);
 Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_key);
 
 // Captures and saves to the slot, with the preview picture when one is
-// given (else the scene draw's latest capture); on success the retry checkpoint follows.
+// given; on success the retry checkpoint follows.
 Result<void> save_session_game(ViewerState& s, save::SaveSlot slot,
                                const std::optional<std::vector<std::uint8_t>>& preview = std::nullopt);
 

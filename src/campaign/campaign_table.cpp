@@ -63,11 +63,7 @@ std::string key_of_row(const CampaignRow& row) {
 }  // namespace
 
 std::string format_visit_key(std::string_view map, const std::optional<std::string>& entrance) {
-    bool back = false;
-    if (entrance) {
-        const std::optional<std::string_view> spot = campaign_start_spot(map);
-        back = spot && *spot == *entrance;
-    }
+    const bool back = is_return_entry(map, entrance ? std::optional<std::string_view>(*entrance) : std::nullopt);
     return fmt::format("{}${}", map, back ? "return" : "first");
 }
 
@@ -92,6 +88,11 @@ std::optional<std::size_t> campaign_visit_key(std::string_view map, const std::o
 std::string campaign_visit_name(std::optional<std::size_t> position) {
     if (!position || *position >= campaign_visit_list().size()) return {};
     return campaign_visit_list()[*position];
+}
+
+bool is_return_entry(std::string_view map, std::optional<std::string_view> entrance) {
+    const std::optional<std::string_view> spot = campaign_start_spot(map);
+    return entrance && spot && *entrance == *spot;
 }
 
 std::optional<std::string_view> campaign_start_spot(std::string_view map) {

@@ -45,6 +45,10 @@ std::span<const std::string> campaign_visit_list();
 
 std::optional<std::string_view> campaign_start_spot(std::string_view map);
 
+// Entered through the start spot of the map's return row (its first row that
+// names a start spot): the return visit.
+bool is_return_entry(std::string_view map, std::optional<std::string_view> entrance);
+
 // The counts granted by the milestones before the visit's row; none when the
 // map has no row.
 std::optional<ToyFlags> campaign_row_flags(std::string_view map, const std::optional<std::string>& entry);

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "campaign/campaign_table.hpp"
+
 namespace orr {
 namespace {
 
@@ -49,16 +51,13 @@ constexpr std::array<Row, 29> ROWS{{
     {"keep", 9'700'000, true},        {"qlair", 9'800'000, true},
 }};
 
-// The forest's second visit enters "wforest" through the campaign's return
-// spot; the campaign table names no spot yet, so every forest visit is the first.
-constexpr std::optional<std::string_view> WFOREST_RETURN_SPOT = std::nullopt;
-
+// The forest's return visit (entered through the campaign's return spot) has
+// a module of its own; every other module serves its map's other visits.
 template <std::size_t I>
 bool stub_matches(std::string_view map, std::optional<std::string_view> entrance) {
     constexpr std::string_view own = ROWS[I].map;
-    if (own == "wforest-return") return map == "wforest" && WFOREST_RETURN_SPOT && entrance == WFOREST_RETURN_SPOT;
-    if (own == "wforest") return map == "wforest" && !(WFOREST_RETURN_SPOT && entrance == WFOREST_RETURN_SPOT);
-    return map == own;
+    if (own == "wforest-return") return map == "wforest" && is_return_entry(map, entrance);
+    return map == own && !is_return_entry(map, entrance);
 }
 
 template <std::size_t I>
@@ -69,6 +68,25 @@ Result<std::unique_ptr<interaction::LevelController>> stub_create(AssetPack&, co
 
 bool claims_nothing(std::string_view, const MapEntity&) { return false; }
 bool claims_no_npc(std::string_view, std::string_view) { return false; }
+
+std::string_view entity_value(const MapEntity& entity, std::string_view key) {
+    const auto found = entity.find(key);
+    return found == entity.end() ? std::string_view() : std::string_view(found->second);
+}
+
+// The grounds' doors and scripted objects that are brush models of the map.
+bool grounds1_claims_door(std::string_view, const MapEntity& door) {
+    const std::string_view classname = entity_value(door, "classname");
+    return (classname == "func_door" || classname == "script_object") && entity_value(door, "model").starts_with('*');
+}
+
+bool jlair2_claims_npc(std::string_view, std::string_view spawn) {
+    return spawn == "c_gryphon" || spawn == "c_jabberwock" || spawn == "altar_eyestaff_eye";
+}
+
+bool grounds1_claims_npc(std::string_view kind, std::string_view spawn) {
+    return spawn == "c_gryphon" || spawn == "c_jabberwock" || kind == "cat" || kind == "gnome" || kind == "dead_guard";
+}
 Result<std::unique_ptr<LevelArt>> plain_art(AssetPack&) { return std::make_unique<LevelArt>(); }
 
 template <std::size_t I>
@@ -77,8 +95,10 @@ constexpr LevelModule stub_module() {
                        .map = ROWS[I].map,
                        .matches = &stub_matches<I>,
                        .create = &stub_create<I>,
-                       .claims_door = &claims_nothing,
-                       .claims_npc = &claims_no_npc,
+                       .claims_door = ROWS[I].map == "grounds1" ? &grounds1_claims_door : &claims_nothing,
+                       .claims_npc = ROWS[I].map == "jlair2"     ? &jlair2_claims_npc
+                                     : ROWS[I].map == "grounds1" ? &grounds1_claims_npc
+                                                                 : &claims_no_npc,
                        .art = ROWS[I].art ? &plain_art : nullptr};
 }
 

@@ -1,7 +1,7 @@
 // The saved game: everything needed to resume a campaign at the current
 // visit, and its JSON mapping (each field through its own record's mapping).
-// Records whose owners are not built yet (the NPC roster, the story runtime,
-// the Cheshire guide, the character's presentation) are kept as JSON values.
+// Records whose owners are not built yet (the NPC roster, the Cheshire guide)
+// are kept as JSON values.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,9 @@
 #include "interaction/snapshot.hpp"
 #include "records/interaction_json.hpp"
 #include "records/player_json.hpp"
+#include "records/presentation_json.hpp"
 #include "records/stats_json.hpp"
+#include "records/story_json.hpp"
 #include "traversal/player_body.hpp"
 
 namespace orr {
@@ -29,7 +31,7 @@ struct Level {
     std::optional<std::string> entry;
     interaction::Snapshot interactions;
     json::Value npcs;
-    json::Value story;
+    story::StorySnapshot story;
     json::Value hints;
     float environment_clock = 0.0f;
     float pickup_clock = 0.0f;
@@ -78,9 +80,16 @@ struct Game {
     Player player;
     View view;
     Recovery recovery;
-    // The character's presentation record, as its JSON value.
-    json::Value character;
+    // How the character looks and moves, apart from her body's physics.
+    Presentation character;
 };
+
+// The toys' own records inside the character's projectiles are not built
+// yet: a captured character carries each of them as its empty form, an empty
+// object (the saved Demon Dice check asks for an object).
+void give_absent_toy_records_empty_forms(ProjectileSave& projectiles);
+// The character a game holds when no live character was captured.
+Presentation empty_character();
 
 // The seven keys "current", "campaign", "stats", "player", "view", "recovery",
 // "character", each through its own record's writer.

@@ -88,6 +88,18 @@ Result<void> derive_turtle_air(Game& game) {
     return ok();
 }
 
+// Version 1 and 2 saves kept no Demon Dice state: it reads as its empty form.
+void give_older_saves_their_dice(json::Value& payload) {
+    json::Object* game = payload.as_object();
+    json::Value* character = game ? game->find("character") : nullptr;
+    json::Object* presentation = character ? character->as_object() : nullptr;
+    json::Value* projectiles = presentation ? presentation->find("projectiles") : nullptr;
+    json::Object* record = projectiles ? projectiles->as_object() : nullptr;
+    if (!record) return;
+    if (!record->find("dice")) record->insert("dice", json::Value(json::Object{}));
+    if (!record->find("dice_count")) record->insert("dice_count", json::Value(std::uint64_t{0}));
+}
+
 Result<void> structural_checks(const json::Value& p, std::uint32_t version) {
     if (version <= 11) {
         if (const json::Value* levels = at(p, {"campaign", "levels"}); levels && levels->as_object()) {
@@ -273,6 +285,7 @@ Result<LoadedSave> parse_and_verify_save(const SaveStore& store, std::string_vie
     if (TRY(payload_checksum(e.payload)) != e.checksum) return Error("Save integrity check failed");
     TRY(validate_save_values(e.payload));
     TRY(structural_checks(e.payload, e.version));
+    if (e.version <= 2) give_older_saves_their_dice(e.payload);
     Result<Game> game = game_from_value(e.payload);
     if (!game) return std::move(game.error()).context("Save contains invalid gameplay state");
     if (e.version <= 8) TRY(derive_turtle_air(*game));

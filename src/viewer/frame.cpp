@@ -19,7 +19,6 @@
 #include "render/world_draw.hpp"
 #include "viewer/free_flight.hpp"
 #include "viewer/notices.hpp"
-#include "viewer/recovery.hpp"
 #include "viewer/screen_capture.hpp"
 #include "save/drops.hpp"
 #include "viewer/session_saves.hpp"
@@ -273,7 +272,7 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
     platform::Shell& shell = *s.shell;
     if (!s.play_active()) s.frame_zone_start.reset();
     close_frame_zone(s);
-    // Nothing took them this frame: the Cheshire guide is not built yet.
+    // What no step took this frame is dropped: the guide is not built yet.
     s.console_requests = ConsoleRequests{};
     ++s.frame_count;
 
@@ -300,7 +299,10 @@ Result<FrameOutcome> frame_end(ViewerState& s) {
 
 Result<void> run_game_update(ViewerState& s) {
     using U = GameUpdateStep;
-    for (U step : {U::SchoolItemMirror, U::DuchessScene, U::CheckpointSaves, U::CampaignEnd}) s.trace(step);
+    for (U step : {U::SchoolItemMirror, U::DuchessScene}) s.trace(step);
+    s.trace(U::CheckpointSaves);
+    run_checkpoint_saves(s);
+    s.trace(U::CampaignEnd);
     s.trace(U::PendingLevelChange);
     TRY(carry_out_level_change(s));
     s.trace(U::Particles);
@@ -391,14 +393,13 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
     count_down_notice(s.hud.notice, s.frame_time);
     s.trace(FrameStep::ToySelection);
     s.trace(FrameStep::RetryAndRecovery);
-    Result<bool> retried = run_death_retry(s);
+    Result<bool> retried = run_retry_and_recovery(s);
     if (!retried) co_return retried.error();
     if (*retried) {
         s.trace(FrameStep::WaitForNextFrame);
         co_await next_frame();
         co_return FrameOutcome::Continue;
     }
-    run_console_restart(s);
     s.trace(FrameStep::WalkingPlayer);
     run_free_flight(s);
     Result<std::optional<WorldPathStart>> world = step_world_interactions(s);
@@ -410,6 +411,7 @@ Task<Result<FrameOutcome>> run_game_frame(ViewerState& s) {
         clear_body_step(s.body_step);
     }
     s.player_step = player_step_sounds(before_step, s.player);
+    update_session_recovery_trail(s);
     if (*world) step_triggered_movers(s, (*world)->feet);
     s.trace(FrameStep::LevelPicker);
     s.trace(FrameStep::CheshireGuide);

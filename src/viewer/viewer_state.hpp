@@ -193,6 +193,13 @@ struct ViewerState {
     std::optional<save::SaveStore> save_store;
     Campaign campaign;
     std::optional<Game> retry_checkpoint;
+    // The safe footings a recovery may put the player back on.
+    Recovery recovery;
+    // The scene a held retry key would skip: its name, how long the key has
+    // been held for it, and whether a hold counts (the key was up since).
+    std::optional<std::string> skip_scene;
+    float skip_hold = 0.0f;
+    bool skip_armed = false;
     bool quick_save_requested = false;
     bool autosave_requested = false;
     std::optional<save::SaveSlot> quick_load_slot;

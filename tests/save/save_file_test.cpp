@@ -440,7 +440,7 @@ TEST(SaveFile, CommittedFileIsReproducedByteForByte) {
     const Result<std::string> again = make_save_bytes(STORE, loaded->game, loaded->preview->jpeg, 1000);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, file);
-    EXPECT_NE(file.find("\"checksum\":\"52e4509a753c5f9e2e65c0737f91a6e60745281c247b8b46c584fde8b5ee0617\""),
+    EXPECT_NE(file.find("\"checksum\":\"30c79a52d99d3caaacf9dcb37d253e5ad8ddee4b250c4716855d3ad762f7ae4e\""),
               std::string::npos);
 }
 

@@ -25,7 +25,6 @@ inline Level minimal_level(std::string map, std::optional<std::string> entry = s
     level.interactions.traversal_version = 1;
     level.interactions.shared = event::Snapshot{};
     level.npcs = json::Value(json::Object{});
-    level.story = json::Value(json::Object{});
     level.hints = json::Value(json::Object{});
     return level;
 }
@@ -37,8 +36,7 @@ inline Game minimal_game(std::string map = "testmap") {
     game.stats = default_stats();
     game.player = fresh_player_body(Vec3(1.0f, 2.0f, 3.0f));
     game.view.position = Vec3(1.0f, 2.0f, 51.0f);
-    game.character = object_of({{"projectiles", object_of({{"dice", json::Value(json::Object{})},
-                                                           {"dice_count", json::Value(std::uint64_t{0})}})}});
+    game.character = empty_character();
     return game;
 }
 

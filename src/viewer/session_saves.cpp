@@ -128,9 +128,10 @@ Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_
     return *s.retry_checkpoint;
 }
 
-Result<void> save_session_game(ViewerState& s, save::SaveSlot slot) {
+Result<void> save_session_game(ViewerState& s, save::SaveSlot slot,
+                               const std::optional<std::vector<std::uint8_t>>& preview) {
     if (!s.save_store) return Error("No save folder");
-    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s)));
+    TRY(save::save_game_to_slot(*s.save_store, slot, capture_game(s), preview));
     store_retry_checkpoint(s, capture_game(s));
     s.progress_to_keep = true;
     return ok();

@@ -44,8 +44,10 @@ Game capture_game(const ViewerState& s);
 void store_retry_checkpoint(ViewerState& s, Game game);
 Result<Game> take_retry_checkpoint(const ViewerState& s, std::string_view visit_key);
 
-// Captures and saves to the slot; on success the retry checkpoint follows.
-Result<void> save_session_game(ViewerState& s, save::SaveSlot slot);
+// Captures and saves to the slot, with the preview picture when one is
+// given; on success the retry checkpoint follows.
+Result<void> save_session_game(ViewerState& s, save::SaveSlot slot,
+                               const std::optional<std::vector<std::uint8_t>>& preview = std::nullopt);
 
 // Takes a saved character over into the live one; a refused record leaves
 // the live character as it was.

@@ -644,3 +644,31 @@ TEST_F(SessionRecovery, ACheckpointIsSavedOnceAndRetriedAfterAFailure) {
 
 }  // namespace
 }  // namespace orr::test
+
+namespace orr::test {
+namespace {
+
+// A save made with a preview picture keeps its bytes beside the game.
+TEST_F(SessionSavesTest, ASaveKeepsItsPreviewPicture) {
+    options.frames = 3;
+    std::vector<std::string> results;
+    on_frame_end = [&](const ViewerState& view) {
+        auto& s = const_cast<ViewerState&>(view);
+        if (s.frame_count != 2) return;
+        const Result<void> with = save_session_game(s, save::SaveSlot::Slot3, std::vector<std::uint8_t>{255, 216, 255, 217});
+        const Result<void> without = save_session_game(s, save::SaveSlot::Slot4);
+        results = {with ? "ok" : with.error().full(), without ? "ok" : without.error().full()};
+    };
+    ASSERT_TRUE(run());
+    EXPECT_EQ(results, (std::vector<std::string>{"ok", "ok"}));
+    const Result<save::LoadedSave> with = save::load_save_slot(store(), save::SaveSlot::Slot3);
+    ASSERT_TRUE(with) << with.error().full();
+    ASSERT_TRUE(with->preview);
+    EXPECT_EQ(with->preview->jpeg, (std::vector<std::uint8_t>{255, 216, 255, 217}));
+    const Result<save::LoadedSave> without = save::load_save_slot(store(), save::SaveSlot::Slot4);
+    ASSERT_TRUE(without) << without.error().full();
+    EXPECT_FALSE(without->preview);
+}
+
+}  // namespace
+}  // namespace orr::test

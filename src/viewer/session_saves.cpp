@@ -211,6 +211,7 @@ Result<void> restore_game(ViewerState& s, const Game& loaded, bool& ends_session
     s.console.open = false;
     s.help_until = 0.0;
     suppress_held_inputs(s.input, s.shell->input());
+    release_mouse_look(s.mouse_look, *s.shell);
     s.warning_line.clear();
     s.progress_to_keep = true;
     s.campaign_finished = false;

@@ -308,4 +308,12 @@ Result<LoadedSave> load_save_slot(const SaveStore& store, SaveSlot slot) {
     return std::move(first.error()).context(fmt::format("Cannot load {} save", slot_name(slot)));
 }
 
+std::optional<LoadedSave> load_first_readable_save(const SaveStore& store) {
+    for (SaveSlot slot : {SaveSlot::Slot1, SaveSlot::Slot2, SaveSlot::Slot3, SaveSlot::Slot4, SaveSlot::Quick,
+                          SaveSlot::Auto}) {
+        if (Result<LoadedSave> loaded = load_save_slot(store, slot)) return std::move(*loaded);
+    }
+    return std::nullopt;
+}
+
 }  // namespace orr::save

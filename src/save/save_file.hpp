@@ -75,6 +75,10 @@ Result<LoadedSave> parse_and_verify_save(const SaveStore& store, std::string_vie
 // caused by the slot file's error.
 Result<LoadedSave> load_save_slot(const SaveStore& store, SaveSlot slot);
 
+// The first slot that loads, tried in the order slot1, slot2, slot3, slot4,
+// quick, auto; none when none does.
+std::optional<LoadedSave> load_first_readable_save(const SaveStore& store);
+
 }  // namespace orr::save
 
 template <>

@@ -236,10 +236,8 @@ Result<void> load_at_start(ViewerState& s, save::SaveSlot slot) {
 
 void probe_saves_at_start(ViewerState& s) {
     if (!s.save_store) return;
-    for (save::SaveSlot slot : {save::SaveSlot::Slot1, save::SaveSlot::Slot2, save::SaveSlot::Slot3,
-                                save::SaveSlot::Slot4, save::SaveSlot::Quick, save::SaveSlot::Auto}) {
-        if (save::load_save_slot(*s.save_store, slot)) return;
-    }
+    // A game that loads is only a probe: it is dropped.
+    if (save::load_first_readable_save(*s.save_store)) return;
     for (save::SaveSlot slot : {save::SaveSlot::Quick, save::SaveSlot::Auto}) {
         for (bool backup : {false, true}) {
             std::error_code ec;

@@ -468,3 +468,37 @@ TEST(GameValue, SevenKeysAndRestoredComparison) {
 
 }  // namespace
 }  // namespace orr::save
+
+namespace orr::save {
+namespace {
+
+// The probe of the start-up: the slots in their order, a slot's backup
+// standing in for a damaged file, none when nothing loads.
+TEST(SaveFile, FirstReadableSaveFollowsTheSlotOrder) {
+    ScratchFolder dir;
+    const SaveStore store = store_in(dir.path());
+    EXPECT_FALSE(load_first_readable_save(store));
+    auto save_map = [&](SaveSlot slot, const char* map) {
+        ASSERT_TRUE(save_game_to_slot_at(store, slot, minimal_game(map), std::nullopt, 1000));
+    };
+    save_map(SaveSlot::Auto, "garden1");
+    save_map(SaveSlot::Quick, "garden2");
+    std::optional<LoadedSave> first = load_first_readable_save(store);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->game.current, "garden2$first");
+    save_map(SaveSlot::Slot3, "garden3");
+    first = load_first_readable_save(store);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->game.current, "garden3$first");
+    // Slot 2 written twice, then its file damaged: its backup loads.
+    save_map(SaveSlot::Slot2, "hedge1");
+    save_map(SaveSlot::Slot2, "hedge2");
+    std::filesystem::resize_file(save_path_for_slot(dir.path(), SaveSlot::Slot2, false), 10);
+    first = load_first_readable_save(store);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->game.current, "hedge1$first");
+    EXPECT_TRUE(first->from_backup);
+}
+
+}  // namespace
+}  // namespace orr::save

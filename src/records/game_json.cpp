@@ -4,19 +4,6 @@
 
 namespace orr {
 
-void give_absent_toy_records_empty_forms(ProjectileSave& projectiles) {
-    for (json::Value* record : {&projectiles.heavy, &projectiles.ice, &projectiles.jacks, &projectiles.bombs,
-                                &projectiles.dice}) {
-        if (record->is_null()) *record = json::Value(json::Object{});
-    }
-}
-
-Presentation empty_character() {
-    Presentation character;
-    give_absent_toy_records_empty_forms(character.projectiles);
-    return character;
-}
-
 json::Value write_game_value(const Game& game) { return json::to_value(game); }
 
 Result<void> compare_restored_level(const Level& saved, const Level& restored, std::string_view name) {

@@ -84,13 +84,6 @@ struct Game {
     Presentation character;
 };
 
-// The toys' own records inside the character's projectiles are not built
-// yet: a captured character carries each of them as its empty form, an empty
-// object (the saved Demon Dice check asks for an object).
-void give_absent_toy_records_empty_forms(ProjectileSave& projectiles);
-// The character a game holds when no live character was captured.
-Presentation empty_character();
-
 // The seven keys "current", "campaign", "stats", "player", "view", "recovery",
 // "character", each through its own record's writer.
 json::Value write_game_value(const Game& game);

@@ -96,7 +96,7 @@ void give_older_saves_their_dice(json::Value& payload) {
     json::Value* projectiles = presentation ? presentation->find("projectiles") : nullptr;
     json::Object* record = projectiles ? projectiles->as_object() : nullptr;
     if (!record) return;
-    if (!record->find("dice")) record->insert("dice", json::Value(json::Object{}));
+    if (!record->find("dice")) record->insert("dice", ToyRecord<DiceLayout>{}.value);
     if (!record->find("dice_count")) record->insert("dice_count", json::Value(std::uint64_t{0}));
 }
 

@@ -47,13 +47,14 @@ struct CharacterParts {
     ActingState acting;
     Animator animator;
     float facing = 0.0f;
+    float face_time = 0.0f;
     std::array<Transform, 3> anchors{};
     ViewModelBob viewmodel;
 };
 
 CharacterParts keep_character_parts(const PlayerModel& m) {
-    return CharacterParts{m.power_pose, m.foot_offsets, m.view_model, m.weapons, m.acting,
-                          m.animator,   m.facing,       m.anchors,    m.viewmodel};
+    return CharacterParts{m.power_pose, m.foot_offsets, m.view_model, m.weapons,   m.acting,
+                          m.animator,   m.facing,       m.face_time,  m.anchors, m.viewmodel};
 }
 
 void put_back_character_parts(PlayerModel& m, CharacterParts kept) {
@@ -64,6 +65,7 @@ void put_back_character_parts(PlayerModel& m, CharacterParts kept) {
     m.acting = std::move(kept.acting);
     m.animator = std::move(kept.animator);
     m.facing = kept.facing;
+    m.face_time = kept.face_time;
     m.anchors = kept.anchors;
     m.viewmodel = kept.viewmodel;
 }
@@ -108,12 +110,7 @@ Game capture_game(const ViewerState& s) {
     game.view = View{s.spawn_point.position, s.view_yaw, s.view_pitch, s.third_person, s.free_flight, s.fullbright,
                      s.fall_grace};
     game.recovery = s.recovery;
-    if (s.player_model) {
-        game.character = capture_zurod_presentation(*s.player_model);
-        give_absent_toy_records_empty_forms(game.character.projectiles);
-    } else {
-        game.character = empty_character();
-    }
+    if (s.player_model) game.character = capture_zurod_presentation(*s.player_model);
     return game;
 }
 

@@ -440,7 +440,7 @@ TEST(SaveFile, CommittedFileIsReproducedByteForByte) {
     const Result<std::string> again = make_save_bytes(STORE, loaded->game, loaded->preview->jpeg, 1000);
     ASSERT_TRUE(again);
     EXPECT_EQ(*again, file);
-    EXPECT_NE(file.find("\"checksum\":\"30c79a52d99d3caaacf9dcb37d253e5ad8ddee4b250c4716855d3ad762f7ae4e\""),
+    EXPECT_NE(file.find("\"checksum\":\"d1370341d12f3f8d6e541c09786bf9e04fef42939e9cb0ff7e017842f5287b09\""),
               std::string::npos);
 }
 

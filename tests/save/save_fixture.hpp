@@ -36,7 +36,6 @@ inline Game minimal_game(std::string map = "testmap") {
     game.stats = default_stats();
     game.player = fresh_player_body(Vec3(1.0f, 2.0f, 3.0f));
     game.view.position = Vec3(1.0f, 2.0f, 51.0f);
-    game.character = empty_character();
     return game;
 }
 

@@ -298,9 +298,7 @@ protected:
         other->acting.clips["wave"] = GestureClip{20, 0.05f};
     }
     static std::string text_of(const PlayerModel& m) {
-        Presentation p = capture_zurod_presentation(m);
-        give_absent_toy_records_empty_forms(p.projectiles);
-        return json::to_text(presentation_to_value(p));
+        return json::to_text(presentation_to_value(capture_zurod_presentation(m)));
     }
 
     platform::NullGpu gpu;
@@ -321,10 +319,7 @@ TEST_F(SavedCharacter, ASavedCharacterComesBackAsItWasCaptured) {
 
     Game game = save::testing::minimal_game();
     game.character = capture_zurod_presentation(*model);
-    give_absent_toy_records_empty_forms(game.character.projectiles);
     const std::string saved = json::to_text(write_game_value(game));
-    EXPECT_NE(saved.find("\"dice\":{},\"dice_count\":0"), std::string::npos);
-    EXPECT_NE(saved.find("\"heavy\":{}"), std::string::npos);
     const Result<json::Value> parsed = json::parse(saved);
     ASSERT_TRUE(parsed) << parsed.error().full();
     const Result<Game> back = game_from_value(*parsed);

@@ -187,6 +187,7 @@ Result<void> restore_game(ViewerState& s, const Game& loaded, bool& ends_session
     s.spawn_point.position = game.view.position;
     s.spawn_point.yaw = game.view.yaw;
     s.view_yaw = game.view.yaw;
+    s.body_yaw = game.view.yaw;
     s.view_pitch = game.view.pitch;
     s.third_person = game.view.third_person;
     s.free_flight = game.view.flying;
@@ -359,6 +360,7 @@ Result<void> run_scene_skip(ViewerState& s) {
     if (!skipped) return ok();
     if (s.story.current && s.story.current->name == skipped_scene) audio::stop_dialogue_voice(s.sound);
     s.spawn_point.position = s.player.feet + Vec3(0.0f, 0.0f, EYE_HEIGHT);
+    s.view_yaw = s.body_yaw;
     s.view_pitch = 0.0f;
     clear_body_step(s.body_step);
     save::clear_recovery_trail(s.recovery);
@@ -393,6 +395,7 @@ void run_recovery(ViewerState& s, bool from_entrance) {
     s.player = std::move(placement->player);
     s.spawn_point = SpawnPoint{s.player.feet + Vec3(0.0f, 0.0f, EYE_HEIGHT), placement->yaw};
     s.view_yaw = placement->yaw;
+    s.body_yaw = placement->yaw;
     s.view_pitch = 0.0f;
     s.free_flight = false;
     s.paused = false;
@@ -497,7 +500,9 @@ Result<void> change_visit(ViewerState& s, const std::string& map, const std::opt
     // She arrives standing at the entrance, so the visit's retry checkpoint holds her there.
     s.player = fresh_player_body(spawn.position - Vec3(0.0f, 0.0f, EYE_HEIGHT));
     s.free_flight = false;
+    s.body_yaw = spawn.yaw;
     replace_walking_player(s);
+    s.recovery = Recovery{};
     s.visit_key = current_visit_key(s);
     load_map_sounds(s, map);
     if (story) {

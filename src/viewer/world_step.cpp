@@ -65,8 +65,9 @@ void teleport(ViewerState& s, const interaction::Teleport& to) {
     s.view_yaw = to.yaw;
     s.spawn_point = {to.position + EYE_RAISE, to.yaw};
     // Placed anew: her presentation, the body step and the camera start over,
-    // and the next landing hurts nothing.
+    // and the next landing hurts nothing; the footings she left are not hers.
     replace_walking_player(s);
+    s.recovery = Recovery{};
     show_notice(s.hud, std::string(TELEPORTED_NOTICE));
 }
 
@@ -100,6 +101,7 @@ void take_new_level(ViewerState& s, SessionWorld world, std::size_t map_index,
     load_map_story(s, s.map_name());
     stand_at_spawn(s, s.options.fly);
     replace_walking_player(s);
+    s.recovery = Recovery{};
     place_moving_models(s);
 }
 
